@@ -1,5 +1,6 @@
 // Program entry: shared state, image libraries, the single-instance lock,
-// then the console face or the window face. The exit code is 0 on every path.
+// then the console face or one of the window faces. The exit code is 0 on
+// every path.
 #include <IL/il.h>
 #include <IL/ilu.h>
 
@@ -23,6 +24,19 @@ int main(int argc, char** argv) {
     State().ProgramFolder = ExecutableFolder();
 
     std::vector<std::string> parameters(argv + 1, argv + argc);
-    if (RunCommandLine(parameters)) RunDesktop(argc, argv);
+    const NextFace next = RunCommandLine(parameters);
+    switch (next.kind) {
+        case NextFace::Window:
+            RunDesktop(argc, argv, next.windowInput);
+            break;
+        case NextFace::Screenshot:
+            RunScreenshotMode(argc, argv, next.folder);
+            break;
+        case NextFace::UninstallPage:
+            RunUninstallPage(argc, argv);
+            break;
+        case NextFace::Exit:
+            break;
+    }
     ExitSequence();
 }

@@ -152,8 +152,8 @@ void RunCommandLineConversion(bool quiet) {
 
 }  // namespace
 
-bool RunCommandLine(const std::vector<std::string>& parameters) {
-    if (parameters.empty()) return true;
+NextFace RunCommandLine(const std::vector<std::string>& parameters) {
+    if (parameters.empty()) return {NextFace::Window, {}, {}};
 
     InputCatalogue();  // the format tables, filled on first use
     OutputCatalogue();
@@ -161,20 +161,27 @@ bool RunCommandLine(const std::vector<std::string>& parameters) {
     ResetSettings(true);
     LoadStringTable("");
 
-    // Commands that count only as the first parameter. "-U" and "-T" belong
-    // to the desktop face and are skipped like unknown options until it exists.
+    // A file manager's "Open with" passes the file alone: the window opens
+    // with it in the input field. Anything option-like keeps its meaning.
+    if (parameters.size() == 1 && !parameters[0].empty() && parameters[0][0] != '-' &&
+        FileExists(parameters[0]))
+        return {NextFace::Window, {}, parameters[0]};
+
+    // Commands that count only as the first parameter.
     const std::string first = OptionName(parameters, 0);
+    if (first == "-U") return {NextFace::UninstallPage, {}, {}};
+    if (first == "-T") return {NextFace::Screenshot, OptionValue(parameters, 1), {}};
     if (first == "-V" || first == "--VERSION") {
         ConsoleOpen(ProductTitle());
         ConsoleWriteLine(VersionText(kVersionNumber));
         ConsoleRelease();
-        return false;
+        return {};
     }
     if (first == "-H" || first == "-?" || first == "--HELP") {
         ConsoleOpen(ProductTitle());
         PrintHelp();
         ConsoleRelease();
-        return false;
+        return {};
     }
 
     CommandLineFlags flags;
@@ -184,9 +191,9 @@ bool RunCommandLine(const std::vector<std::string>& parameters) {
         ConsoleWriteLine("Error: " + error);
         if (flags.pause) ConsoleWaitKey();
         ConsoleRelease();
-        return false;
+        return {};
     }
-    if (!State().CommandLineInput) return true;  // nothing to convert: the window face
+    if (!State().CommandLineInput) return {NextFace::Window, {}, {}};  // nothing to convert
 
     ConsoleOpen(ProductTitle());
     if (!flags.quiet) PrintBanner();
@@ -196,7 +203,7 @@ bool RunCommandLine(const std::vector<std::string>& parameters) {
         ConsoleWaitKey();
     }
     ConsoleRelease();
-    return false;
+    return {};
 }
 
 }  // namespace vantor

@@ -5,8 +5,11 @@
 namespace vantor {
 
 // The desktop window is not built yet; say so instead of doing nothing.
-void RunDesktop(int, char**) {
-    ConsoleWriteLine("The desktop window is not available yet; use the console options (vantor -h).");
+void RunDesktop(int, char**, const std::string&) {
+    ConsoleWriteLine(
+        "The desktop window is not available yet; use the console options (vantor -h).");
 }
+
+void RunScreenshotMode(int, char**, const std::string&) {}
 
 }  // namespace vantor

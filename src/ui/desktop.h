@@ -1,5 +1,18 @@
 #pragma once
+// The window face's entry points, dispatched by main after the command-line
+// run. Each runs on the main thread, creates the QApplication it needs and
+// returns when its window closes; main then runs the exit sequence.
+#include <string>
+
 namespace vantor {
-// Runs the window face until its window closes.
-void RunDesktop(int argc, char** argv);
+
+// Start-up of the window face, the event loop and the window shutdown
+// (config.ini saved). `input` goes into the input field when not empty.
+void RunDesktop(int argc, char** argv, const std::string& input);
+// "-T": the two pictures of the main window into `folder` (ProgramFolder
+// when empty); does nothing when the folder does not exist. Saves nothing.
+void RunScreenshotMode(int argc, char** argv, const std::string& folder);
+// "-U": the uninstall page. Saves nothing.
+void RunUninstallPage(int argc, char** argv);
+
 }  // namespace vantor

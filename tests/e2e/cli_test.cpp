@@ -430,10 +430,10 @@ TEST_F(CliTest, SecondInstanceEndsAtOnceSilently) {
 TEST_F(CliTest, ParametersWithoutInputStartTheWindowFace) {
     const Lines window = Run({}).lines;
     EXPECT_EQ(Run({"-o", "{home}out", "--width=5"}).lines, window);
-    // The uninstall and screenshot commands come with the desktop face; until
-    // then they are skipped like any unknown option.
-    EXPECT_EQ(Run({"-U"}).lines, window);
-    EXPECT_EQ(Run({"-T", "{home}"}).lines, window);
+    // The uninstall page and the screenshot mode are windows of their own:
+    // neither prints to the console nor opens the main window.
+    EXPECT_EQ(Run({"-U"}).out, "");
+    EXPECT_EQ(Run({"-T", "{home}missing/"}).out, "");
 }
 
 }  // namespace
