@@ -297,6 +297,15 @@ TEST_F(ColorTest, ImageAlreadyAtTheDepthPassesUntouched) {
     EXPECT_EQ(ConvertToOutputDepth(std::move(image)).get(), given);
 }
 
+// 16-bit RGBA reaches 32 bits with its alpha: the high byte of every channel.
+TEST_F(ColorTest, SixteenBitRgbaKeepsItsAlphaAtThirtyTwoBits) {
+    State().OutputExtension = "dds";
+    State().OutputBpp = 32;
+    FiImage result = ConvertToOutputDepth(MakeImage(Kind::Rgba64));
+    FiImage expected = test::KnownPixels(Kind::Rgba64, 32);
+    EXPECT_TRUE(SameImage(result.get(), expected.get()));
+}
+
 TEST_F(ColorTest, FloatImageOfThirtyTwoBitsIsNotTakenForBgra) {
     State().OutputExtension = "dds";
     State().OutputBpp = 32;

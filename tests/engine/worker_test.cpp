@@ -112,15 +112,14 @@ TEST_F(ThreadedWorkerTest, StopsAfterTheEntryBeingConverted) {
     const std::vector<Snapshot> seen = RunAndWatch(1);
 
     // The watcher saw the first entry start, with its path, and never the second.
-    bool sawFirst = false;
+    int32_t highest = 0;
+    std::string fileOfFirst;
     for (const Snapshot& s : seen) {
-        EXPECT_LE(s.index, 1);
-        if (s.index == 1) {
-            EXPECT_EQ(s.file, first);
-            sawFirst = true;
-        }
+        highest = std::max(highest, s.index);
+        if (s.index == 1) fileOfFirst = s.file;
     }
-    EXPECT_TRUE(sawFirst);
+    EXPECT_EQ(highest, 1);
+    EXPECT_EQ(fileOfFirst, first);
     const Snapshot end = ReadProgress();
     EXPECT_EQ(end.index, 1);
     EXPECT_EQ(end.converted, 1);  // the entry in progress was finished, not cut short
