@@ -47,7 +47,7 @@ struct OptionRow {
     const char* shortName = nullptr;
     ValueKind kind = ValueKind::Integer;
     FieldRef field = static_cast<int32_t CS::*>(nullptr);
-    int vocabulary = -1;
+    Vocabulary vocabulary = {};                        // read for token options only
     std::optional<FieldRef> companion = std::nullopt;  // switched on with the option
     int8_t companionValue = 1;
     int8_t flagValue = 1;
@@ -256,22 +256,6 @@ std::string JoinQuotedPieces(const std::vector<std::string>& parameters, std::st
     return value;
 }
 
-template <typename T>
-void StoreField(FieldRef field, const T& value) {
-    std::visit(
-        [&](auto member) {
-            using F = std::remove_reference_t<decltype(Settings().*member)>;
-            if constexpr (std::is_same_v<F, std::string> && std::is_same_v<T, std::string>) {
-                Settings().*member = value;
-            } else if constexpr (std::is_same_v<F, float> && std::is_same_v<T, float>) {
-                Settings().*member = value;
-            } else if constexpr (!std::is_same_v<F, std::string> && std::is_integral_v<T>) {
-                StoreInteger(Settings(), member, value);
-            }
-        },
-        field);
-}
-
 // Stores one value by its row; the text has already been fetched, joined
 // and unquoted. Returns an error text, empty on success.
 std::string ApplyOption(const OptionRow& row, const std::string& value, CommandLineFlags* flags) {
@@ -304,31 +288,25 @@ std::string ApplyOption(const OptionRow& row, const std::string& value, CommandL
     switch (row.kind) {
         case K::Text:
         case K::TextUnjoined:
-            StoreField(row.field, value);
+            StoreSetting(Settings(), row.field, value);
             break;
         case K::Integer:
-            StoreField(row.field, static_cast<long long>(OptionInteger(value)));
+            StoreSetting(Settings(), row.field, static_cast<long long>(OptionInteger(value)));
             break;
         case K::Decimal:
-            StoreField(row.field, OptionDecimal(value));
+            StoreSetting(Settings(), row.field, OptionDecimal(value));
             break;
         case K::Token:
-            StoreField(row.field,
-                       static_cast<long long>(TokenToValue(row.vocabulary, Trim(value, " "))));
+            StoreSetting(Settings(), row.field,
+                         static_cast<long long>(TokenToValue(row.vocabulary, Trim(value, " "))));
             break;
         case K::Flag:
-            StoreField(row.field, static_cast<long long>(row.flagValue));
+            StoreSetting(Settings(), row.field, static_cast<long long>(row.flagValue));
             break;
     }
-    if (row.companion) StoreInteger(Settings(), *row.companion, row.companionValue);
+    if (row.companion)
+        StoreSetting(Settings(), *row.companion, static_cast<long long>(row.companionValue));
     return {};
-}
-
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 99;
 }
 
 }  // namespace
@@ -350,25 +328,7 @@ std::string OptionValue(const std::vector<std::string>& parameters, size_t index
 }
 
 int32_t OptionInteger(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int base = 10;
-    if (i < text.size() && text[i] == '$') {
-        base = 16;
-        ++i;
-    } else if (i < text.size() && text[i] == '%') {
-        base = 2;
-        ++i;
-    }
-    // Kept to 32 bits as it goes, like the field it ends in; huge inputs wrap
-    // instead of overflowing.
-    uint32_t value = 0;
-    for (; i < text.size() && DigitValue(text[i]) < base; ++i)
-        value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(DigitValue(text[i]));
-    if (negative) value = 0u - value;
-    return static_cast<int32_t>(value);
+    return LeadingInteger(text, true);
 }
 
 float OptionDecimal(const std::string& text) {

@@ -31,7 +31,7 @@ const ConversionSettings& S() {
 std::string Number(long long value) {
     return std::to_string(value);
 }
-std::string Token(int vocabulary, int32_t value) {
+std::string Token(Vocabulary vocabulary, int32_t value) {
     return ValueToToken(vocabulary, value);
 }
 

@@ -207,19 +207,11 @@ const std::vector<std::string>* FormatListOf(std::string_view group) {
 
 // ---- loading
 
-void StoreValue(ConversionSettings& s, FieldRef field, const std::string& value) {
-    std::visit(
-        [&](auto member) {
-            using T = std::remove_reference_t<decltype(s.*member)>;
-            if constexpr (std::is_same_v<T, std::string>) {
-                s.*member = value;
-            } else if constexpr (std::is_same_v<T, float>) {
-                s.*member = IniFloat(value);
-            } else {
-                StoreInteger(s, member, IniInteger(value));
-            }
-        },
-        field);
+// A value of the file read by the rules of its field's type.
+SettingValue ReadValue(FieldRef field, const std::string& text) {
+    if (std::holds_alternative<std::string ConversionSettings::*>(field)) return text;
+    if (std::holds_alternative<float ConversionSettings::*>(field)) return IniFloat(text);
+    return static_cast<long long>(IniInteger(text));
 }
 
 void ReadKeys(const IniDocument& document, ConversionSettings& s) {
@@ -228,7 +220,8 @@ void ReadKeys(const IniDocument& document, ConversionSettings& s) {
     s.WindowX = 100;
     s.WindowY = 100;
     for (const ConfigKey& row : kKeys)
-        if (auto value = document.Value(row.group, row.key)) StoreValue(s, row.field, *value);
+        if (auto value = document.Value(row.group, row.key))
+            StoreSetting(s, row.field, ReadValue(row.field, *value));
 }
 
 void UpgradeOlderLayouts(ConversionSettings& s) {

@@ -74,7 +74,7 @@ bool LoadIniFile(const std::string& path, IniDocument& document) {
     return true;
 }
 
-long long IniInteger(std::string_view value) { return LeadingInteger(value); }
+int32_t IniInteger(std::string_view value) { return LeadingInteger(value); }
 
 float IniFloat(std::string_view value) {
     std::string v = ToUpper(Trim(value));

@@ -1,6 +1,7 @@
 #pragma once
 // The one reader of INI-style files: the configuration file, command-line
 // profiles and language files all follow its rules.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 namespace vantor {
 
 struct IniGroup {
-    std::string name;  // as written
+    std::string name;                                          // as written
     std::vector<std::pair<std::string, std::string>> entries;  // file order
 
     // First key equal to the given one, ignoring letter case.
@@ -32,7 +33,7 @@ IniDocument ParseIni(std::string_view bytes);
 
 // Number readers of the format: the leading decimal integer (0 when none),
 // and a float that also knows "+Infinity", "-Infinity" and "NaN".
-long long IniInteger(std::string_view value);
+int32_t IniInteger(std::string_view value);
 float IniFloat(std::string_view value);
 
 }  // namespace vantor

@@ -8,45 +8,62 @@ namespace vantor {
 namespace {
 
 struct TokenRow {
-    int vocabulary;
+    Vocabulary vocabulary;
     const char* token;
     int8_t value;
 };
 
 // Tokens in the order they are searched; the first token of a value is the
-// one shown in reports. Vocabularies 13 and 14 are for display only.
+// one shown in reports. The frame and watermark kinds are for display only.
+// clang-format off
 const TokenRow kTokens[] = {
-    {0, "AUTO", 0}, {0, "BGRA", 1}, {0, "RGBA", 2},
-    {1, "AUTO", 0}, {1, "8", 1}, {1, "16", 2}, {1, "24", 3}, {1, "48HS", 4}, {1, "48", 5},
-    {2, "ALL", 0}, {2, "FIRST", 1}, {2, "MIDDLE", 2}, {2, "LAST", 3}, {2, "RANDOM", 4},
-    {3, "NONE", 0}, {3, "LINEAR", 1}, {3, "AL", 2}, {3, "DRR", 3}, {3, "GD", 4},
-    {4, "NONE", 0}, {4, "RLE", 1}, {4, "ZIP", 1}, {4, "PIZ", 2}, {4, "PXR24", 3}, {4, "B44", 4},
-    {4, "ZLIB1", 1}, {4, "ZLIB6", 2}, {4, "ZLIB9", 3}, {4, "CCITTFAX3", 1}, {4, "CCITTFAX4", 2},
-    {4, "PACKBITS", 3}, {4, "DEFLATE", 4}, {4, "ADOBEDEFLATE", 5}, {4, "LZW", 6}, {4, "JPEG", 7},
-    {4, "LOGLUV", 8},
-    {5, "AUTO", 0}, {5, "EXACT", 1},
-    {6, "RGB", 0}, {6, "CMYK", 1}, {6, "LAB", 2},
-    {7, "NONE", 0}, {7, "LOW", 1}, {7, "MEDIUM", 2}, {7, "HIGH", 3},
-    {8, "STANDARD", 0}, {8, "SIMPLE", 1}, {8, "OPTIMIZED", 2}, {8, "PROGRESSIVE", 3},
-    {9, "SIMPLE", 0}, {9, "ADVANCED", 1},
-    {10, "PIXELS", 0}, {10, "PERCENT", 1},
-    {11, "ALLIMAGES", 0}, {11, "LARGEIMAGES", 1},
-    {12, "BOX", 0}, {12, "BILINEAR", 1}, {12, "BSPLINE", 2}, {12, "BICUBIC", 3},
-    {12, "CATMULLROM", 4}, {12, "LANCZOS", 5},
-    {13, "NONE", 0}, {13, "SOLID", 1},
-    {14, "NONE", 0}, {14, "TEXT", 1}, {14, "IMAGE", 2},
-    {15, "REGULAR", 0}, {15, "BOLD", 1}, {15, "ITALIC", 2}, {15, "BOLDITALIC", 3},
-    {16, "NONE", 0}, {16, "UNDERLINE", 1}, {16, "STRIKETHROUGHT", 2},
-    {17, "LEFT", 0}, {17, "CENTER", 1}, {17, "RIGHT", 2},
-    {18, "IMAGE", 0}, {18, "FRAME", 1},
-    {19, "TOPLEFT", 0}, {19, "TOPCENTER", 1}, {19, "TOPRIGHT", 2}, {19, "MIDDLELEFT", 3},
-    {19, "MIDDLECENTER", 4}, {19, "MIDDLERIGHT", 5}, {19, "BOTTOMLEFT", 6},
-    {19, "BOTTOMCENTER", 7}, {19, "BOTTOMRIGHT", 8},
-    {20, "FIXED", 0},
-    {21, "CURRENT", 0}, {21, "ORIGINAL", 1}, {21, "CUSTOM", 2},
+    {VocDdsLoadAs, "AUTO", 0}, {VocDdsLoadAs, "BGRA", 1}, {VocDdsLoadAs, "RGBA", 2},
+    {VocRawLoadAs, "AUTO", 0}, {VocRawLoadAs, "8", 1}, {VocRawLoadAs, "16", 2},
+    {VocRawLoadAs, "24", 3}, {VocRawLoadAs, "48HS", 4}, {VocRawLoadAs, "48", 5},
+    {VocFrameLoading, "ALL", 0}, {VocFrameLoading, "FIRST", 1}, {VocFrameLoading, "MIDDLE", 2},
+    {VocFrameLoading, "LAST", 3}, {VocFrameLoading, "RANDOM", 4},
+    {VocToneMapping, "NONE", 0}, {VocToneMapping, "LINEAR", 1}, {VocToneMapping, "AL", 2},
+    {VocToneMapping, "DRR", 3}, {VocToneMapping, "GD", 4},
+    {VocCompression, "NONE", 0}, {VocCompression, "RLE", 1}, {VocCompression, "ZIP", 1},
+    {VocCompression, "PIZ", 2}, {VocCompression, "PXR24", 3}, {VocCompression, "B44", 4},
+    {VocCompression, "ZLIB1", 1}, {VocCompression, "ZLIB6", 2}, {VocCompression, "ZLIB9", 3},
+    {VocCompression, "CCITTFAX3", 1}, {VocCompression, "CCITTFAX4", 2},
+    {VocCompression, "PACKBITS", 3}, {VocCompression, "DEFLATE", 4},
+    {VocCompression, "ADOBEDEFLATE", 5}, {VocCompression, "LZW", 6}, {VocCompression, "JPEG", 7},
+    {VocCompression, "LOGLUV", 8},
+    {VocColorTable, "AUTO", 0}, {VocColorTable, "EXACT", 1},
+    {VocColorModel, "RGB", 0}, {VocColorModel, "CMYK", 1}, {VocColorModel, "LAB", 2},
+    {VocJpgChroma, "NONE", 0}, {VocJpgChroma, "LOW", 1}, {VocJpgChroma, "MEDIUM", 2},
+    {VocJpgChroma, "HIGH", 3},
+    {VocJpgSaveAs, "STANDARD", 0}, {VocJpgSaveAs, "SIMPLE", 1}, {VocJpgSaveAs, "OPTIMIZED", 2},
+    {VocJpgSaveAs, "PROGRESSIVE", 3},
+    {VocRotationType, "SIMPLE", 0}, {VocRotationType, "ADVANCED", 1},
+    {VocSizeUnit, "PIXELS", 0}, {VocSizeUnit, "PERCENT", 1},
+    {VocResizeType, "ALLIMAGES", 0}, {VocResizeType, "LARGEIMAGES", 1},
+    {VocResizeAlgorithm, "BOX", 0}, {VocResizeAlgorithm, "BILINEAR", 1},
+    {VocResizeAlgorithm, "BSPLINE", 2}, {VocResizeAlgorithm, "BICUBIC", 3},
+    {VocResizeAlgorithm, "CATMULLROM", 4}, {VocResizeAlgorithm, "LANCZOS", 5},
+    {VocFrame, "NONE", 0}, {VocFrame, "SOLID", 1},
+    {VocWatermark, "NONE", 0}, {VocWatermark, "TEXT", 1}, {VocWatermark, "IMAGE", 2},
+    {VocFontStyle, "REGULAR", 0}, {VocFontStyle, "BOLD", 1}, {VocFontStyle, "ITALIC", 2},
+    {VocFontStyle, "BOLDITALIC", 3},
+    {VocFontEffect, "NONE", 0}, {VocFontEffect, "UNDERLINE", 1},
+    {VocFontEffect, "STRIKETHROUGHT", 2},
+    {VocTextAlignment, "LEFT", 0}, {VocTextAlignment, "CENTER", 1}, {VocTextAlignment, "RIGHT", 2},
+    {VocBoundary, "IMAGE", 0}, {VocBoundary, "FRAME", 1},
+    {VocPosition, "TOPLEFT", 0}, {VocPosition, "TOPCENTER", 1}, {VocPosition, "TOPRIGHT", 2},
+    {VocPosition, "MIDDLELEFT", 3}, {VocPosition, "MIDDLECENTER", 4},
+    {VocPosition, "MIDDLERIGHT", 5}, {VocPosition, "BOTTOMLEFT", 6},
+    {VocPosition, "BOTTOMCENTER", 7}, {VocPosition, "BOTTOMRIGHT", 8},
+    {VocWmSize, "FIXED", 0},
+    {VocFileTimestamp, "CURRENT", 0}, {VocFileTimestamp, "ORIGINAL", 1},
+    {VocFileTimestamp, "CUSTOM", 2},
 };
+// clang-format on
 
-bool IsDisplayOnly(int vocabulary) { return vocabulary == 13 || vocabulary == 14; }
+bool IsDisplayOnly(Vocabulary vocabulary) {
+    return vocabulary == VocFrame || vocabulary == VocWatermark;
+}
 
 }  // namespace
 
@@ -55,20 +72,23 @@ ConversionSettings& Settings() {
     return settings;
 }
 
-void StoreInteger(ConversionSettings& s, FieldRef field, long long value) {
+void StoreSetting(ConversionSettings& s, FieldRef field, const SettingValue& value) {
     std::visit(
-        [&](auto member) {
-            using T = std::remove_reference_t<decltype(s.*member)>;
-            if constexpr (std::is_same_v<T, std::string>) {
-                s.*member = std::to_string(value);
-            } else if constexpr (std::is_same_v<T, float>) {
-                s.*member = static_cast<float>(value);
-            } else {
-                // Wraps like a C store: an 8-bit field keeps the low 8 bits.
-                s.*member = static_cast<T>(static_cast<uint32_t>(value));
+        [&](auto member, const auto& v) {
+            using F = std::remove_reference_t<decltype(s.*member)>;
+            using V = std::remove_cvref_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, long long>) {
+                if constexpr (std::is_same_v<F, std::string>)
+                    s.*member = std::to_string(v);
+                else if constexpr (std::is_same_v<F, float>)
+                    s.*member = static_cast<float>(v);
+                else  // wraps: an 8-bit field keeps the low 8 bits
+                    s.*member = static_cast<F>(static_cast<uint32_t>(v));
+            } else if constexpr (std::is_same_v<V, F>) {
+                s.*member = v;
             }
         },
-        field);
+        field, value);
 }
 
 int32_t CenteredX(int32_t width, int32_t fallback) {
@@ -97,7 +117,7 @@ void ResetSettings(bool commandLineMode) {
     s.CustomTimestamp = NowLocalSeconds();
 }
 
-int8_t TokenToValue(int vocabulary, const std::string& token) {
+int8_t TokenToValue(Vocabulary vocabulary, const std::string& token) {
     if (IsDisplayOnly(vocabulary)) return 0;
     std::string upper = ToUpper(token);
     for (const TokenRow& row : kTokens)
@@ -105,7 +125,7 @@ int8_t TokenToValue(int vocabulary, const std::string& token) {
     return 0;
 }
 
-std::string ValueToToken(int vocabulary, int32_t value) {
+std::string ValueToToken(Vocabulary vocabulary, int32_t value) {
     for (const TokenRow& row : kTokens)
         if (row.vocabulary == vocabulary && row.value == value) return ToLower(row.token);
     return {};

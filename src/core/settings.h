@@ -179,8 +179,14 @@ ConversionSettings& Settings();
 using FieldRef = std::variant<int32_t ConversionSettings::*, int8_t ConversionSettings::*,
                               float ConversionSettings::*, std::string ConversionSettings::*>;
 
-// Stores a whole number into a numeric field (8-bit fields keep the low 8 bits).
-void StoreInteger(ConversionSettings& s, FieldRef field, long long value);
+// A value on its way into a field: a whole number, a decimal or a text.
+using SettingValue = std::variant<long long, float, std::string>;
+// The one way a value is stored into a field, for the configuration file,
+// the options and profiles alike. A whole number is stored like a C store
+// (an 8-bit field keeps the low 8 bits; a text field gets its decimal digits);
+// a decimal goes into a decimal field and a text into a text field. Any other
+// pairing stores nothing.
+void StoreSetting(ConversionSettings& s, FieldRef field, const SettingValue& value);
 
 // Every field to its default; KeepAspectRatio is off for the command line.
 void ResetSettings(bool commandLineMode);
@@ -190,7 +196,8 @@ void ResetSettings(bool commandLineMode);
 int32_t CenteredX(int32_t width, int32_t fallback);
 int32_t CenteredY(int32_t height, int32_t fallback);
 
-// Value vocabularies (ids 0 to 21).
+// Value vocabularies: the token table of settings.cpp is keyed by these.
+// clang-format off
 enum Vocabulary : int {
     VocDdsLoadAs = 0, VocRawLoadAs = 1, VocFrameLoading = 2, VocToneMapping = 3,
     VocCompression = 4, VocColorTable = 5, VocColorModel = 6, VocJpgChroma = 7,
@@ -199,10 +206,11 @@ enum Vocabulary : int {
     VocFontEffect = 16, VocTextAlignment = 17, VocBoundary = 18, VocPosition = 19,
     VocWmSize = 20, VocFileTimestamp = 21,
 };
+// clang-format on
 // Token (upper-cased here, not trimmed) to value; 0 when unknown.
-int8_t TokenToValue(int vocabulary, const std::string& token);
+int8_t TokenToValue(Vocabulary vocabulary, const std::string& token);
 // Lower-case first token of a value; empty when the value has none.
-std::string ValueToToken(int vocabulary, int32_t value);
+std::string ValueToToken(Vocabulary vocabulary, int32_t value);
 
 bool IsOutputFormat(const std::string& extension);
 bool IsAllowedBpp(const std::string& extension, int32_t bpp);

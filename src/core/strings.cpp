@@ -73,7 +73,7 @@ const StringTable& TheStringTable() {
     return Table();
 }
 
-bool LoadStringTable(const std::string& languageFile) {
+void LoadStringTable(const std::string& languageFile) {
     StringTable& table = Table();
     table = StringTable{};
     table.groups.emplace_back();  // placeholder 0, never matched
@@ -103,7 +103,6 @@ bool LoadStringTable(const std::string& languageFile) {
         if (table.groups[g].first <= table.groups[g].last) SortGroup(table, table.groups[g]);
 
     OverlayLanguageFile(table, languageFile);
-    return true;
 }
 
 std::string LookupText(std::string_view group, std::string_view key) {

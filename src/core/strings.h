@@ -7,8 +7,9 @@
 
 namespace vantor {
 
-// Builds the table; an empty or unreadable language file keeps English.
-bool LoadStringTable(const std::string& languageFile);
+// Builds the table; an empty or unreadable language file keeps English, so
+// building cannot fail and there is nothing to report.
+void LoadStringTable(const std::string& languageFile);
 // The text, or "%NO_STRING_ERROR%" when the group or key is not found.
 std::string LookupText(std::string_view group, std::string_view key);
 // Fills "%s1%" to "%s4%" (any letter case) with the non-empty arguments.

@@ -10,14 +10,14 @@
 
 namespace vantor {
 
-FiImage AdjustImageColors(FiImage image);
-FiImage MakeGreyscale(FiImage image);   // 8-bit result
-FiImage ApplyThreshold(FiImage image);  // 1-bit result
+[[nodiscard]] FiImage AdjustImageColors(FiImage image);
+[[nodiscard]] FiImage MakeGreyscale(FiImage image);   // 8-bit result
+[[nodiscard]] FiImage ApplyThreshold(FiImage image);  // 1-bit result
 // First allowed depth of the format not below sourceBpp, else the last one;
 // 0 when the format has no depth list.
 int32_t AutomaticDepth(const std::string& extension, int32_t sourceBpp);
 // Converts to State().OutputBpp (computed first when AutoOutputBpp is set).
 // Empty for a depth no row of the table produces.
-FiImage ConvertToOutputDepth(FiImage image);
+[[nodiscard]] FiImage ConvertToOutputDepth(FiImage image);
 
 }  // namespace vantor

@@ -8,6 +8,6 @@ namespace vantor {
 // image's size as measured after resizing. Any frame type but 0 leaves the
 // image with 24 bits per pixel. Returns the image to go on with: empty only
 // when the final composite could not be made, which fails the file.
-FiImage DrawFrame(FiImage image, int width, int height);
+[[nodiscard]] FiImage DrawFrame(FiImage image, int width, int height);
 
 }  // namespace vantor

@@ -11,6 +11,6 @@
 
 namespace vantor {
 
-FiImage LoadPsd(const std::string& path);
+[[nodiscard]] FiImage LoadPsd(const std::string& path);
 
 }  // namespace vantor

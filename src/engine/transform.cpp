@@ -7,6 +7,7 @@
 
 #include "core/settings.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace vantor {
 namespace {
@@ -25,13 +26,6 @@ int32_t AspectSide(int32_t target, float ratio) {
     if (!(side >= 1.0f)) return 1;                                // also catches NaN
     if (side >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(side);
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 // FreeImage_Rotate and FreeImage_RotateEx work on 24 and 32-bit bitmaps;
@@ -175,8 +169,8 @@ uint32_t ColorFromHex(const std::string& text) {
     if (text.size() != 6) return 0;
     uint32_t value = 0;
     for (int pair = 0; pair < 3; ++pair) {
-        const int high = HexDigit(text[static_cast<size_t>(pair * 2)]);
-        const int low = HexDigit(text[static_cast<size_t>(pair * 2 + 1)]);
+        const int high = HexDigitValue(text[static_cast<size_t>(pair * 2)]);
+        const int low = HexDigitValue(text[static_cast<size_t>(pair * 2 + 1)]);
         if (high < 0 || low < 0) return 0;  // a malformed colour reads as black
         value |= static_cast<uint32_t>(high * 16 + low) << (8 * pair);
     }

@@ -11,9 +11,9 @@
 
 namespace vantor {
 
-FiImage RotateImage(FiImage image);
+[[nodiscard]] FiImage RotateImage(FiImage image);
 // width and height: the image's current size, read just before the call.
-FiImage ResizeImage(FiImage image, int width, int height);
+[[nodiscard]] FiImage ResizeImage(FiImage image, int width, int height);
 void FlipImage(FIBITMAP* image);  // in place; no image, nothing to do
 
 int ResizeFilter();  // FreeImage filter code of ImageResizeAlgorithm
@@ -28,7 +28,7 @@ uint32_t ColorFromHex(const std::string& text);
 // those take the road the pipeline gives them anyway (standard type with
 // linear scaling, or the Drago03 tone map). Releases the input; empty when
 // the conversion fails.
-FiImage To24Bits(FiImage image);
-bool IsStandardBitmap(const FiImage& image);  // FIT_BITMAP
+[[nodiscard]] FiImage To24Bits(FiImage image);
+[[nodiscard]] bool IsStandardBitmap(const FiImage& image);  // FIT_BITMAP
 
 }  // namespace vantor

@@ -16,7 +16,7 @@ namespace vantor {
 // picture) is skipped. Returns the image to go on with: empty when the
 // watermark leaves no room in its area (an offset beyond the area) or the
 // composite could not be made, which fails the file.
-FiImage DrawWatermark(FiImage image, int width, int height);
+[[nodiscard]] FiImage DrawWatermark(FiImage image, int width, int height);
 
 // The font of a text watermark is loaded once before a batch and released
 // after it. False when WmFont at WmFontSize with its style cannot be loaded.
@@ -36,11 +36,11 @@ WatermarkPoint WatermarkPosition(int position, int64_t areaWidth, int64_t areaHe
 
 // Cuts the right and bottom parts off a watermark that does not fit in the
 // area beside its offsets. Empty when no room is left at all.
-FiImage FitWatermark(FiImage bitmap, int64_t areaWidth, int64_t areaHeight, int64_t xOffset,
-                     int64_t yOffset);
+[[nodiscard]] FiImage FitWatermark(FiImage bitmap, int64_t areaWidth, int64_t areaHeight,
+                                   int64_t xOffset, int64_t yOffset);
 
 // Rotates by `degrees` when it is 1 to 359; otherwise returns the bitmap.
-FiImage RotateWatermark(FiImage bitmap, int32_t degrees);
+[[nodiscard]] FiImage RotateWatermark(FiImage bitmap, int32_t degrees);
 
 // x of one text line in a block: alignment 0 left, 1 centre, 2 right.
 int64_t LineOffset(int64_t lineWidth, int64_t blockWidth, int64_t padding, int alignment);

@@ -34,12 +34,13 @@ int BatchWorker(void*) {
         if (!ok) continue;
         ++converted;
         AdvanceNameCounters();
+        // A time that cannot be set leaves the file as written; it is not reported.
         switch (Settings().FileTimestamp) {
             case 1:
-                SetFileTimeLocal(state.OutputPath, FileTimeLocal(state.CurrentInput));
+                (void)SetFileTimeLocal(state.OutputPath, FileTimeLocal(state.CurrentInput));
                 break;
             case 2:
-                SetFileTimeLocal(state.OutputPath, Settings().CustomTimestamp);
+                (void)SetFileTimeLocal(state.OutputPath, Settings().CustomTimestamp);
                 break;
             default:
                 break;

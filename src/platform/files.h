@@ -12,8 +12,8 @@ struct PathInfo {
     int64_t size = 0;
 };
 PathInfo QueryPath(const std::string& path);
-bool FileExists(const std::string& path);    // a file (not a folder), any size
-bool FolderExists(const std::string& path);
+[[nodiscard]] bool FileExists(const std::string& path);  // a file (not a folder), any size
+[[nodiscard]] bool FolderExists(const std::string& path);
 
 // Deletes a file, making it writable first; true when it is gone.
 bool DeleteFileForced(const std::string& path);
@@ -24,7 +24,7 @@ std::vector<std::string> ListFolder(const std::string& folder);
 
 // Last-write time as whole seconds of the local wall clock (see clock.h).
 int32_t FileTimeLocal(const std::string& path);  // 0 when it cannot be read
-bool SetFileTimeLocal(const std::string& path, int32_t localSeconds);
+[[nodiscard]] bool SetFileTimeLocal(const std::string& path, int32_t localSeconds);
 
 std::string ReadWholeFile(const std::string& path, bool* ok = nullptr);
 

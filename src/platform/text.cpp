@@ -1,8 +1,9 @@
 #include "platform/text.h"
 
+#include <locale.h>
+
 #include <clocale>
 #include <cwctype>
-#include <locale.h>
 
 namespace vantor {
 namespace {
@@ -118,7 +119,9 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return ToUpper(a) == ToUpper(b); }
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return ToUpper(a) == ToUpper(b);
+}
 
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
     // Case mapping can change byte lengths only outside ASCII; map both sides
@@ -196,17 +199,32 @@ std::string Latin1ToUtf8(std::string_view bytes) {
     return out;
 }
 
-long long LeadingInteger(std::string_view text) {
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+int32_t LeadingInteger(std::string_view text, bool radixPrefixes) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        if (value < (1LL << 40)) value = value * 10 + (text[i] - '0');
+    int base = 10;
+    if (radixPrefixes && i < text.size() && (text[i] == '$' || text[i] == '%')) {
+        base = text[i] == '$' ? 16 : 2;
         ++i;
     }
-    return negative ? -value : value;
+    // Unsigned arithmetic wraps, keeping exactly the low 32 bits.
+    uint32_t value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = HexDigitValue(text[i]);
+        if (digit < 0 || digit >= base) break;
+        value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
+    }
+    if (negative) value = 0u - value;
+    return static_cast<int32_t>(value);
 }
 
 }  // namespace vantor

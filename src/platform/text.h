@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers for UTF-8 strings. Case mapping is Unicode-aware and lives only
 // here, so every caller upper- or lower-cases text the same way.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,14 @@ std::vector<std::string> Split(std::string_view text, char separator);
 // Latin-1 bytes to UTF-8 (files without a byte-order mark are read this way).
 std::string Latin1ToUtf8(std::string_view bytes);
 
-// Leading integer of a text as the INI reader and option parser read it:
-// optional spaces/tabs, optional sign, decimal digits; stops at anything else.
-long long LeadingInteger(std::string_view text);
+// The one reader of whole numbers, for the INI files and the options alike:
+// optional spaces/tabs, optional sign, then digits; reading stops at the
+// first other character and no digits give 0. With radixPrefixes a "$" in
+// place of the first digit introduces hexadecimal digits and a "%" binary
+// ones. The number is kept to its low 32 bits as it is read, as the fields it
+// ends in keep them, so no length of input can overflow.
+int32_t LeadingInteger(std::string_view text, bool radixPrefixes = false);
+// Value of one hexadecimal digit (either letter case); -1 for anything else.
+int HexDigitValue(char c);
 
 }  // namespace vantor

@@ -1,13 +1,14 @@
+#include "core/settings.h"
+
 #include <gtest/gtest.h>
 
-#include "core/settings.h"
 #include "platform/screen.h"
 
 namespace vantor {
 namespace {
 
 struct TokenCase {
-    int vocabulary;
+    Vocabulary vocabulary;
     const char* token;
     int value;
 };
@@ -30,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{VocWmSize, "anything", 0}, TokenCase{VocFrame, "SOLID", 0},
                       TokenCase{VocWatermark, "TEXT", 0}, TokenCase{VocPosition, "bottomright", 8},
                       TokenCase{VocRawLoadAs, "48", 5}, TokenCase{VocRawLoadAs, "48HS", 4},
-                      TokenCase{99, "AUTO", 0}));
+                      TokenCase{static_cast<Vocabulary>(99), "AUTO", 0}));
 
 TEST(ValueToTokenTest, FirstTokenOfValueInLowerCase) {
     EXPECT_EQ(ValueToToken(VocCompression, 1), "rle");
@@ -38,8 +39,8 @@ TEST(ValueToTokenTest, FirstTokenOfValueInLowerCase) {
     EXPECT_EQ(ValueToToken(VocFrame, 1), "solid");
     EXPECT_EQ(ValueToToken(VocFileTimestamp, 7), "");
     EXPECT_EQ(ValueToToken(VocWmSize, 1), "");
-    const char* expected[] = {"none", "rle", "piz", "pxr24", "b44", "adobedeflate", "lzw", "jpeg",
-                              "logluv"};
+    const char* expected[] = {"none",         "rle", "piz",  "pxr24", "b44",
+                              "adobedeflate", "lzw", "jpeg", "logluv"};
     for (int v = 0; v <= 8; ++v) EXPECT_EQ(ValueToToken(VocCompression, v), expected[v]);
 }
 
@@ -76,12 +77,33 @@ TEST(FormatChecksTest, OutputFormatAndBitDepth) {
     EXPECT_TRUE(IsAllowedBpp("png", 48));
 }
 
-TEST(StoreIntegerTest, EightBitFieldsKeepTheLowBits) {
+TEST(StoreSettingTest, EightBitFieldsKeepTheLowBits) {
     ConversionSettings s;
-    StoreInteger(s, &ConversionSettings::OutFoldersNumber, 300);
+    StoreSetting(s, &ConversionSettings::OutFoldersNumber, 300LL);
     EXPECT_EQ(s.OutFoldersNumber, 44);
-    StoreInteger(s, &ConversionSettings::ImageBrightness, -50);
+    StoreSetting(s, &ConversionSettings::ImageBrightness, -50LL);
     EXPECT_EQ(s.ImageBrightness, -50);
+}
+
+// Each pairing of value and field, the ones that store nothing included.
+TEST(StoreSettingTest, ValuesGoOnlyWhereTheyFit) {
+    ConversionSettings s;
+    StoreSetting(s, &ConversionSettings::ImageGamma, 2.5f);
+    EXPECT_EQ(s.ImageGamma, 2.5f);
+    StoreSetting(s, &ConversionSettings::ImageGamma, 3LL);
+    EXPECT_EQ(s.ImageGamma, 3.0f);
+    StoreSetting(s, &ConversionSettings::WmText, std::string("mark"));
+    EXPECT_EQ(s.WmText, "mark");
+    StoreSetting(s, &ConversionSettings::WmText, -12LL);
+    EXPECT_EQ(s.WmText, "-12");
+    StoreSetting(s, &ConversionSettings::ImageWidth, 7LL);
+    StoreSetting(s, &ConversionSettings::ImageWidth, std::string("9"));
+    StoreSetting(s, &ConversionSettings::ImageWidth, 9.5f);
+    EXPECT_EQ(s.ImageWidth, 7);
+    StoreSetting(s, &ConversionSettings::WmText, 1.5f);
+    EXPECT_EQ(s.WmText, "-12");
+    StoreSetting(s, &ConversionSettings::CustomTimestamp, 4294967396LL);
+    EXPECT_EQ(s.CustomTimestamp, 100);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(BuiltInDataTest, GroupsInOrderAndClosedByEndRow) {
 // The loaded table must be sorted per group, with charIndex pointing at the
 // first key of each initial and 0 for initials no key has.
 TEST(StringTableTest, GroupsAreSortedAndIndexedByFirstCharacter) {
-    ASSERT_TRUE(LoadStringTable(""));
+    LoadStringTable("");
     const StringTable& table = TheStringTable();
     ASSERT_EQ(table.groups.size(), 9u);
     EXPECT_EQ(table.groups[0].name, "");
@@ -94,7 +94,7 @@ TEST(StringTableTest, GroupsAreSortedAndIndexedByFirstCharacter) {
 // Every built-in row is found again by its group and key, whatever the
 // sorting did to the order.
 TEST(LookupTextTest, FindsEveryBuiltInRow) {
-    ASSERT_TRUE(LoadStringTable(""));
+    LoadStringTable("");
     std::string group;
     for (const StringPair& row : EnglishStrings()) {
         std::string key = row.key;
@@ -119,7 +119,7 @@ void PrintTo(const LookupCase& c, std::ostream* os) {
 class LookupTextCaseTest : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(LookupTextCaseTest, ReturnsTextOrMissingMarker) {
-    ASSERT_TRUE(LoadStringTable(""));
+    LoadStringTable("");
     const LookupCase& c = GetParam();
     EXPECT_EQ(LookupText(c.group, c.key), c.text) << c.group << "/" << c.key;
 }
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"Nothing", "Error", kMissing}, LookupCase{"", "Error", kMissing}));
 
 TEST(LookupTextTest, MissingGroupDoesNotSpoilTheNextLookup) {
-    ASSERT_TRUE(LoadStringTable(""));
+    LoadStringTable("");
     EXPECT_EQ(LookupText("General", "Ready"), "Ready");
     EXPECT_EQ(LookupText("No Such Group", "Ready"), kMissing);
     EXPECT_EQ(LookupText("General", "Ready"), "Ready");
@@ -160,9 +160,9 @@ TEST(LookupTextTest, MissingGroupDoesNotSpoilTheNextLookup) {
 }
 
 TEST(LookupTextTest, RebuildingGivesTheSameTable) {
-    ASSERT_TRUE(LoadStringTable(""));
+    LoadStringTable("");
     EXPECT_EQ(LookupText("Msg", "Error"), "Error");
-    ASSERT_TRUE(LoadStringTable(""));
+    LoadStringTable("");
     EXPECT_EQ(LookupText("Msg", "Error"), "Error");
     EXPECT_EQ(TheStringTable().keys.size(), 276u);
     EXPECT_EQ(TheStringTable().groups.size(), 9u);
@@ -184,7 +184,7 @@ TEST(LanguageFileTest, OverlaysKnownKeysAndKeepsEnglishForTheRest) {
               "Error = never\r\n"
               "[Msg]\r\n"
               "Conversion is not complete = second group of the same name is ignored\r\n");
-    ASSERT_TRUE(LoadStringTable(path));
+    LoadStringTable(path);
     EXPECT_EQ(LookupText("Msg", "Error"), "Fehler");
     EXPECT_EQ(LookupText("Msg", "Conversion complete"), "Konvertierung abgeschlossen");
     EXPECT_EQ(LookupText("Msg", "Warning"), "");  // a present key with nothing after "="
@@ -194,7 +194,7 @@ TEST(LanguageFileTest, OverlaysKnownKeysAndKeepsEnglishForTheRest) {
     EXPECT_EQ(LookupText("Preferences", "Large"), "Large");
     EXPECT_EQ(LookupText("General", "Ready"), "Ready");
 
-    ASSERT_TRUE(LoadStringTable(""));  // rebuilding without the file brings English back
+    LoadStringTable("");  // rebuilding without the file brings English back
     EXPECT_EQ(LookupText("Msg", "Error"), "Error");
 }
 
@@ -204,7 +204,7 @@ TEST(LanguageFileTest, FileWithoutByteOrderMarkIsLatin1) {
     WriteFile(path,
               "[Msg]\nError=Erreur d\xE9tect\xE9"
               "e\n");
-    ASSERT_TRUE(LoadStringTable(path));
+    LoadStringTable(path);
     EXPECT_EQ(LookupText("Msg", "Error"),
               "Erreur d\xC3\xA9tect\xC3\xA9"
               "e");
@@ -212,9 +212,9 @@ TEST(LanguageFileTest, FileWithoutByteOrderMarkIsLatin1) {
 
 TEST(LanguageFileTest, UnreadableFileKeepsEnglish) {
     TempDir dir;
-    EXPECT_TRUE(LoadStringTable(dir.file("missing.lng")));
+    LoadStringTable(dir.file("missing.lng"));
     EXPECT_EQ(LookupText("Msg", "Error"), "Error");
-    EXPECT_TRUE(LoadStringTable(dir.path()));  // a folder, not a file
+    LoadStringTable(dir.path());  // a folder, not a file
     EXPECT_EQ(LookupText("Dialog", "Cancel"), "Cancel");
 }
 

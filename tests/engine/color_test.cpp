@@ -27,18 +27,18 @@ protected:
     ConversionSettings& s = Settings();
 };
 
-// The image the colour steps should hand to FreeImage: standard bitmaps as
-// they are (or, for colour correction, those of 8, 24 and 32 bits), anything
-// else widened to 24 bits.
+// The image a colour step should hand to FreeImage at `bpp`: a bitmap already
+// at that depth as it is; anything else as its known pixels at that depth. The
+// float RGB kind has no known pixels; its road is the Drago03 tone map with
+// gamma 1.0 and exposure 0, whose own result stands in for them.
 bool IsBitmapKind(Kind kind) {
     return kind == Kind::Bits1 || kind == Kind::Bits4 || kind == Kind::Bits8 ||
            kind == Kind::Bits24 || kind == Kind::Bits32;
 }
-FiImage StepInput(Kind kind, const FiImage& image, bool adjusting) {
-    const bool asIs = adjusting
-                          ? kind == Kind::Bits8 || kind == Kind::Bits24 || kind == Kind::Bits32
-                          : IsBitmapKind(kind);
-    return asIs ? Clone(image) : test::Widened24(kind, image);
+FiImage StepInput(Kind kind, const FiImage& image, unsigned bpp) {
+    if (IsBitmapKind(kind) && FreeImage_GetBPP(image.get()) == bpp) return Clone(image);
+    if (kind == Kind::Rgbf96) return FiImage(FreeImage_TmoDrago03(image.get(), 1.0, 0.0));
+    return test::KnownPixels(kind, bpp);
 }
 
 // ---------------------------------------------------------------- adjust
@@ -57,7 +57,7 @@ TEST_P(AdjustTest, MatchesFreeImageAdjustColors) {
     s.ImageGamma = 1.7f;
     s.ImageInvert = 1;
     FiImage image = MakeImage(c.kind);
-    FiImage expected = StepInput(c.kind, image, true);
+    FiImage expected = StepInput(c.kind, image, c.bpp);
     ASSERT_TRUE(FreeImage_AdjustColors(expected.get(), 20, -30, 1.7f, TRUE));
 
     FiImage result = AdjustImageColors(std::move(image));
@@ -68,15 +68,14 @@ TEST_P(AdjustTest, MatchesFreeImageAdjustColors) {
 
 // 16-bit grey is widened too: FreeImage_AdjustColors refuses 16-bit images
 // and would leave them untouched while the step claims success.
-INSTANTIATE_TEST_SUITE_P(Depths, AdjustTest,
-                         ::testing::Values(AdjustCase{Kind::Bits1, 24}, AdjustCase{Kind::Bits4, 24},
-                                           AdjustCase{Kind::Bits8, 8}, AdjustCase{Kind::Grey16, 24},
-                                           AdjustCase{Kind::Bits24, 24},
-                                           AdjustCase{Kind::Bits32, 32},
-                                           AdjustCase{Kind::Rgb48, 24},
-                                           AdjustCase{Kind::Rgbf96, 24},
-                                           AdjustCase{Kind::Float32, 24}),
-                         [](const auto& info) { return test::KindName(info.param.kind); });
+INSTANTIATE_TEST_SUITE_P(
+    Depths, AdjustTest,
+    ::testing::Values(AdjustCase{Kind::Bits1, 24}, AdjustCase{Kind::Bits4, 24},
+                      AdjustCase{Kind::Bits8, 8}, AdjustCase{Kind::Grey16, 24},
+                      AdjustCase{Kind::Bits24, 24}, AdjustCase{Kind::Bits32, 32},
+                      AdjustCase{Kind::Rgb48, 24}, AdjustCase{Kind::Rgba64, 24},
+                      AdjustCase{Kind::Rgbf96, 24}, AdjustCase{Kind::Float32, 24}),
+    [](const auto& info) { return test::KindName(info.param.kind); });
 
 TEST_F(ColorTest, NeutralCorrectionStillWidensLowDepths) {
     s.DoImageColorCorrection = 1;
@@ -104,12 +103,16 @@ TEST_F(ColorTest, InvertWorksInPlaceOnKnownPixels) {
 
 // ---------------------------------------------------------------- greyscale, threshold
 
-class GreyAndThresholdTest : public ColorTest, public ::testing::WithParamInterface<Kind> {};
+struct StepCase {
+    Kind kind;
+    unsigned inputBpp;  // depth FreeImage's greyscale and threshold calls are given
+};
+class GreyAndThresholdTest : public ColorTest, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(GreyAndThresholdTest, GreyscaleMatchesFreeImage) {
     s.DoImageGreyscale = 1;
-    FiImage image = MakeImage(GetParam());
-    FiImage input = StepInput(GetParam(), image, false);
+    FiImage image = MakeImage(GetParam().kind);
+    FiImage input = StepInput(GetParam().kind, image, GetParam().inputBpp);
     FiImage expected(FreeImage_ConvertToGreyscale(input.get()));
     FiImage result = MakeGreyscale(std::move(image));
     ASSERT_TRUE(result);
@@ -120,8 +123,8 @@ TEST_P(GreyAndThresholdTest, GreyscaleMatchesFreeImage) {
 TEST_P(GreyAndThresholdTest, ThresholdMatchesFreeImageWithTheLowEightBits) {
     s.DoImageThreshold = 1;
     s.ImageThreshold = 0x100 + 128;  // only 128 reaches FreeImage
-    FiImage image = MakeImage(GetParam());
-    FiImage input = StepInput(GetParam(), image, false);
+    FiImage image = MakeImage(GetParam().kind);
+    FiImage input = StepInput(GetParam().kind, image, GetParam().inputBpp);
     FiImage expected(FreeImage_Threshold(input.get(), 128));
     FiImage result = ApplyThreshold(std::move(image));
     ASSERT_TRUE(result);
@@ -129,11 +132,35 @@ TEST_P(GreyAndThresholdTest, ThresholdMatchesFreeImageWithTheLowEightBits) {
     EXPECT_TRUE(SameImage(result.get(), expected.get()));
 }
 
+// Bitmaps go as they are; 16-bit RGBA keeps its alpha on the way (32 bits);
+// every other kind is widened to 24 bits.
 INSTANTIATE_TEST_SUITE_P(Depths, GreyAndThresholdTest,
-                         ::testing::Values(Kind::Bits1, Kind::Bits4, Kind::Bits8, Kind::Grey16,
-                                           Kind::Bits24, Kind::Bits32, Kind::Rgb48, Kind::Rgbf96,
-                                           Kind::Float32),
-                         [](const auto& info) { return test::KindName(info.param); });
+                         ::testing::Values(StepCase{Kind::Bits1, 1}, StepCase{Kind::Bits4, 4},
+                                           StepCase{Kind::Bits8, 8}, StepCase{Kind::Grey16, 24},
+                                           StepCase{Kind::Bits24, 24}, StepCase{Kind::Bits32, 32},
+                                           StepCase{Kind::Rgb48, 24}, StepCase{Kind::Rgba64, 32},
+                                           StepCase{Kind::Rgbf96, 24}, StepCase{Kind::Float32, 24}),
+                         [](const auto& info) { return test::KindName(info.param.kind); });
+
+// The tone map's ends are known: black stays black and the brightest pixel
+// becomes white, whatever lies between.
+TEST_F(ColorTest, FloatColourTakesTheToneMapToEightBits) {
+    s.DoImageGreyscale = 1;
+    FiImage image(FreeImage_AllocateT(FIT_RGBF, 3, 1, 96));
+    auto* line = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(image.get(), 0));
+    line[0] = {0.0f, 0.0f, 0.0f};
+    line[1] = {0.2f, 0.2f, 0.2f};
+    line[2] = {4.0f, 4.0f, 4.0f};  // beyond 1.0: a plain cut to 8 bits would clip, not map
+    FiImage result = MakeGreyscale(std::move(image));
+    ASSERT_TRUE(result);
+    BYTE levels[3];
+    for (unsigned x = 0; x < 3; ++x) FreeImage_GetPixelIndex(result.get(), x, 0, &levels[x]);
+    EXPECT_EQ(levels[0], 0);
+    EXPECT_EQ(levels[2], 255);
+    // Drago03 lifts the dark end: 0.2 of the maximum 4.0 is far above 5% of 255.
+    EXPECT_GT(levels[1], 40);
+    EXPECT_LT(levels[1], 255);
+}
 
 TEST_F(ColorTest, ThresholdSplitsKnownGreysAtTheLevel) {
     s.DoImageThreshold = 1;
@@ -270,6 +297,15 @@ TEST_F(ColorTest, ImageAlreadyAtTheDepthPassesUntouched) {
     EXPECT_EQ(ConvertToOutputDepth(std::move(image)).get(), given);
 }
 
+// 16-bit RGBA reaches 32 bits with its alpha: the high byte of every channel.
+TEST_F(ColorTest, SixteenBitRgbaKeepsItsAlphaAtThirtyTwoBits) {
+    State().OutputExtension = "dds";
+    State().OutputBpp = 32;
+    FiImage result = ConvertToOutputDepth(MakeImage(Kind::Rgba64));
+    FiImage expected = test::KnownPixels(Kind::Rgba64, 32);
+    EXPECT_TRUE(SameImage(result.get(), expected.get()));
+}
+
 TEST_F(ColorTest, FloatImageOfThirtyTwoBitsIsNotTakenForBgra) {
     State().OutputExtension = "dds";
     State().OutputBpp = 32;
@@ -340,14 +376,18 @@ TEST_F(ColorTest, ReplacingStepsReleaseTheImageTheyWereGiven) {
     s.ImageThreshold = 128;
     State().OutputExtension = "png";
     const long long limit = 32 * 1024;  // one leaked 64x64 image per call is 12 KB or more
-    EXPECT_LT(test::HeapGrowth([] { AdjustImageColors(MakeImage(Kind::Bits4, 64, 64)); }), limit);
-    EXPECT_LT(test::HeapGrowth([] { AdjustImageColors(MakeImage(Kind::Grey16, 64, 64)); }), limit);
-    EXPECT_LT(test::HeapGrowth([] { MakeGreyscale(MakeImage(Kind::Rgb48, 64, 64)); }), limit);
-    EXPECT_LT(test::HeapGrowth([] { ApplyThreshold(MakeImage(Kind::Rgbf96, 64, 64)); }), limit);
+    EXPECT_LT(test::HeapGrowth([] { (void)AdjustImageColors(MakeImage(Kind::Bits4, 64, 64)); }),
+              limit);
+    EXPECT_LT(test::HeapGrowth([] { (void)AdjustImageColors(MakeImage(Kind::Grey16, 64, 64)); }),
+              limit);
+    EXPECT_LT(test::HeapGrowth([] { (void)MakeGreyscale(MakeImage(Kind::Rgb48, 64, 64)); }), limit);
+    EXPECT_LT(test::HeapGrowth([] { (void)ApplyThreshold(MakeImage(Kind::Rgbf96, 64, 64)); }),
+              limit);
     for (int32_t target : {1, 4, 8, 16, 24, 32, 48, 96, 12}) {
         State().OutputBpp = target;
-        EXPECT_LT(test::HeapGrowth([] { ConvertToOutputDepth(MakeImage(Kind::Bits1, 64, 64)); }),
-                  limit)
+        EXPECT_LT(
+            test::HeapGrowth([] { (void)ConvertToOutputDepth(MakeImage(Kind::Bits1, 64, 64)); }),
+            limit)
             << "target " << target;
     }
 }

@@ -15,7 +15,7 @@
 
 namespace vantor::test {
 
-enum class Kind { Bits1, Bits4, Bits8, Grey16, Bits24, Bits32, Rgb48, Rgbf96, Float32 };
+enum class Kind { Bits1, Bits4, Bits8, Grey16, Bits24, Bits32, Rgb48, Rgba64, Rgbf96, Float32 };
 
 inline const char* KindName(Kind kind) {
     switch (kind) {
@@ -33,6 +33,8 @@ inline const char* KindName(Kind kind) {
             return "Bits32";
         case Kind::Rgb48:
             return "Rgb48";
+        case Kind::Rgba64:
+            return "Rgba64";
         case Kind::Rgbf96:
             return "Rgbf96";
         case Kind::Float32:
@@ -47,6 +49,25 @@ inline uint8_t Channel(int x, int y, int c) {
     return static_cast<uint8_t>((x * 53 + y * 97 + c * 71 + x * y * 13) & 0xFF);
 }
 
+// The 8-bit level of the one-channel kinds (16-bit grey, float): the pattern's
+// first channel, with the last pixel at full scale, so that stretching the
+// range min..max over 0..255 (min is 0 at the first pixel) gives these very
+// levels back.
+inline uint8_t GreyLevel(int x, int y, int width, int height) {
+    return x == width - 1 && y == height - 1 ? 255 : Channel(x, y, 0);
+}
+// Palette entry and index of the palette kinds.
+inline RGBQUAD PaletteEntry(int i) {
+    return RGBQUAD{Channel(i, 2, 2), Channel(i, 1, 1), Channel(i, 0, 0), 0};
+}
+inline int PaletteIndex(int x, int y, int colours) {
+    return (x * 3 + y * 5) % colours;
+}
+// Alpha of the kinds that have one.
+inline uint8_t AlphaLevel(int x) {
+    return static_cast<uint8_t>(255 - x * 20);
+}
+
 inline FiImage MakeImage(Kind kind, int width = 7, int height = 5) {
     FIBITMAP* dib = nullptr;
     switch (kind) {
@@ -57,14 +78,10 @@ inline FiImage MakeImage(Kind kind, int width = 7, int height = 5) {
             dib = FreeImage_Allocate(width, height, bpp);
             RGBQUAD* palette = FreeImage_GetPalette(dib);
             const int colours = 1 << bpp;
-            for (int i = 0; i < colours; ++i) {
-                palette[i].rgbRed = Channel(i, 0, 0);
-                palette[i].rgbGreen = Channel(i, 1, 1);
-                palette[i].rgbBlue = Channel(i, 2, 2);
-            }
+            for (int i = 0; i < colours; ++i) palette[i] = PaletteEntry(i);
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x) {
-                    BYTE index = static_cast<BYTE>((x * 3 + y * 5) % colours);
+                    BYTE index = static_cast<BYTE>(PaletteIndex(x, y, colours));
                     FreeImage_SetPixelIndex(dib, x, y, &index);
                 }
             break;
@@ -74,7 +91,7 @@ inline FiImage MakeImage(Kind kind, int width = 7, int height = 5) {
             for (int y = 0; y < height; ++y) {
                 auto* line = reinterpret_cast<uint16_t*>(FreeImage_GetScanLine(dib, y));
                 for (int x = 0; x < width; ++x)
-                    line[x] = static_cast<uint16_t>(Channel(x, y, 0) * 257);
+                    line[x] = static_cast<uint16_t>(GreyLevel(x, y, width, height) * 257);
             }
             break;
         case Kind::Bits24:
@@ -88,7 +105,7 @@ inline FiImage MakeImage(Kind kind, int width = 7, int height = 5) {
                     p[FI_RGBA_RED] = Channel(x, y, 0);
                     p[FI_RGBA_GREEN] = Channel(x, y, 1);
                     p[FI_RGBA_BLUE] = Channel(x, y, 2);
-                    if (bytes == 4) p[FI_RGBA_ALPHA] = static_cast<BYTE>(255 - x * 20);
+                    if (bytes == 4) p[FI_RGBA_ALPHA] = AlphaLevel(x);
                 }
             }
             break;
@@ -101,6 +118,17 @@ inline FiImage MakeImage(Kind kind, int width = 7, int height = 5) {
                     line[x] = {static_cast<WORD>(Channel(x, y, 0) * 257),
                                static_cast<WORD>(Channel(x, y, 1) * 257),
                                static_cast<WORD>(Channel(x, y, 2) * 257)};
+            }
+            break;
+        case Kind::Rgba64:
+            dib = FreeImage_AllocateT(FIT_RGBA16, width, height, 64);
+            for (int y = 0; y < height; ++y) {
+                auto* line = reinterpret_cast<FIRGBA16*>(FreeImage_GetScanLine(dib, y));
+                for (int x = 0; x < width; ++x)
+                    line[x] = {static_cast<WORD>(Channel(x, y, 0) * 257),
+                               static_cast<WORD>(Channel(x, y, 1) * 257),
+                               static_cast<WORD>(Channel(x, y, 2) * 257),
+                               static_cast<WORD>(AlphaLevel(x) * 257)};
             }
             break;
         case Kind::Rgbf96:
@@ -116,7 +144,7 @@ inline FiImage MakeImage(Kind kind, int width = 7, int height = 5) {
             dib = FreeImage_AllocateT(FIT_FLOAT, width, height, 32);
             for (int y = 0; y < height; ++y) {
                 auto* line = reinterpret_cast<float*>(FreeImage_GetScanLine(dib, y));
-                for (int x = 0; x < width; ++x) line[x] = Channel(x, y, 0) / 255.0f;
+                for (int x = 0; x < width; ++x) line[x] = GreyLevel(x, y, width, height) / 255.0f;
             }
             break;
     }
@@ -127,22 +155,50 @@ inline FiImage Clone(const FiImage& image) {
     return FiImage(FreeImage_Clone(image.get()));
 }
 
-// A copy of the image as a 24-bit bitmap, made with the FreeImage calls that
-// take each type there. FreeImage_ConvertTo24Bits refuses 16-bit grey and
-// float images, which take the pipeline's own road: the standard type with
-// linear scaling, or the Drago03 tone map.
-inline FiImage Widened24(Kind kind, const FiImage& image) {
-    switch (kind) {
-        case Kind::Grey16:
-        case Kind::Float32: {
-            FiImage standard(FreeImage_ConvertToStandardType(image.get(), TRUE));
-            return FiImage(FreeImage_ConvertTo24Bits(standard.get()));
+// The 8-bit bitmap an image of `kind` stands for, written pixel by pixel from
+// the pattern above with no FreeImage conversion: palette colours looked up,
+// 16-bit channels cut to their high byte, grey and float levels stretched over
+// 0..255 (which gives the pattern's levels back). `bpp` 24 drops the alpha,
+// 32 keeps it (opaque for kinds without one). The float RGB kind has no such
+// picture: its only road to 8 bits is the Drago03 tone map, so it gives none.
+inline FiImage KnownPixels(Kind kind, unsigned bpp, int width = 7, int height = 5) {
+    if (kind == Kind::Rgbf96) return nullptr;
+    FiImage out(FreeImage_Allocate(width, height, static_cast<int>(bpp)));
+    const int bytes = static_cast<int>(bpp) / 8;
+    for (int y = 0; y < height; ++y) {
+        BYTE* line = FreeImage_GetScanLine(out.get(), y);
+        for (int x = 0; x < width; ++x) {
+            BYTE* p = line + x * bytes;
+            RGBQUAD c{Channel(x, y, 2), Channel(x, y, 1), Channel(x, y, 0), 255};
+            switch (kind) {
+                case Kind::Bits1:
+                case Kind::Bits4:
+                case Kind::Bits8: {
+                    const int colours = kind == Kind::Bits1 ? 2 : kind == Kind::Bits4 ? 16 : 256;
+                    c = PaletteEntry(PaletteIndex(x, y, colours));
+                    c.rgbReserved = 255;
+                    break;
+                }
+                case Kind::Grey16:
+                case Kind::Float32: {
+                    const BYTE level = GreyLevel(x, y, width, height);
+                    c = RGBQUAD{level, level, level, 255};
+                    break;
+                }
+                case Kind::Bits32:
+                case Kind::Rgba64:
+                    c.rgbReserved = AlphaLevel(x);
+                    break;
+                default:
+                    break;
+            }
+            p[FI_RGBA_RED] = c.rgbRed;
+            p[FI_RGBA_GREEN] = c.rgbGreen;
+            p[FI_RGBA_BLUE] = c.rgbBlue;
+            if (bytes == 4) p[FI_RGBA_ALPHA] = c.rgbReserved;
         }
-        case Kind::Rgbf96:
-            return FiImage(FreeImage_TmoDrago03(image.get(), 1.0, 0.0));
-        default:
-            return FiImage(FreeImage_ConvertTo24Bits(image.get()));
     }
+    return out;
 }
 
 inline std::string Describe(FIBITMAP* dib) {

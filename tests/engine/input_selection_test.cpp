@@ -52,10 +52,10 @@ TEST_F(InputSelectionTest, RecentFoldersAreNewestFirstWithoutDuplicates) {
     Settings().OutFoldersNumber = 5;
     for (const char* f : {"/1/", "/2/", "/3/", "/4/", "/5/"}) EXPECT_TRUE(RememberOutputFolder(f));
     EXPECT_EQ(Settings().RecentOutFolders, "/5/\t/4/\t/3/\t/2/\t/1/");
-    RememberOutputFolder("/6/");  // the oldest goes
+    EXPECT_TRUE(RememberOutputFolder("/6/"));  // the oldest goes
     EXPECT_EQ(Settings().RecentOutFolders, "/6/\t/5/\t/4/\t/3/\t/2/");
-    RememberOutputFolder("/out/");
-    RememberOutputFolder("/OUT/");  // same folder in other letters replaces it
+    EXPECT_TRUE(RememberOutputFolder("/out/"));
+    EXPECT_TRUE(RememberOutputFolder("/OUT/"));  // same folder in other letters replaces it
     EXPECT_EQ(RecentOutputFolder(0), "/OUT/");
     EXPECT_EQ(RecentOutputFolder(1), "/6/");
     EXPECT_EQ(RecentOutputFolder(9), "");

@@ -56,13 +56,14 @@ TEST_P(ResizeFilterTest, MapsDialogIndexToFreeImageFilter) {
     EXPECT_EQ(ResizeFilter(), GetParam().filter) << "index " << GetParam().index;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Indexes, ResizeFilterTest,
-    ::testing::Values(FilterCase{0, FILTER_BOX}, FilterCase{1, FILTER_BILINEAR},
-                      FilterCase{2, FILTER_BSPLINE}, FilterCase{3, FILTER_BICUBIC},
-                      FilterCase{4, FILTER_CATMULLROM}, FilterCase{5, FILTER_LANCZOS3},
-                      FilterCase{6, FILTER_BICUBIC}, FilterCase{-1, FILTER_BICUBIC},
-                      FilterCase{127, FILTER_BICUBIC}));
+// The dialog's list in order, then indexes outside it.
+const FilterCase kFilterRows[] = {
+    {0, FILTER_BOX},     {1, FILTER_BILINEAR},   {2, FILTER_BSPLINE},
+    {3, FILTER_BICUBIC}, {4, FILTER_CATMULLROM}, {5, FILTER_LANCZOS3},
+    {6, FILTER_BICUBIC}, {-1, FILTER_BICUBIC},   {127, FILTER_BICUBIC},
+};
+
+INSTANTIATE_TEST_SUITE_P(Indexes, ResizeFilterTest, ::testing::ValuesIn(kFilterRows));
 
 struct ScaledCase {
     int32_t value, unit, size, expected;
@@ -152,15 +153,14 @@ TEST_F(TransformTest, ResizeUsesTheChosenFilterOnEveryDepth) {
     s.DoImageResize = 1;
     s.ImageWidth = 11;
     s.ImageHeight = 3;
-    for (int algorithm : {0, 1, 2, 3, 4, 5}) {
-        s.ImageResizeAlgorithm = static_cast<int8_t>(algorithm);
+    for (const FilterCase& row : kFilterRows) {
+        s.ImageResizeAlgorithm = static_cast<int8_t>(row.index);
         for (Kind kind : {Kind::Bits1, Kind::Bits4, Kind::Bits8, Kind::Grey16, Kind::Bits24,
-                          Kind::Bits32, Kind::Rgb48}) {
-            SCOPED_TRACE(std::string(test::KindName(kind)) + " filter " +
-                         std::to_string(algorithm));
+                          Kind::Bits32, Kind::Rgb48, Kind::Rgba64}) {
+            SCOPED_TRACE(std::string(test::KindName(kind)) + " index " + std::to_string(row.index));
             FiImage image = MakeImage(kind);
-            FiImage expected(FreeImage_Rescale(image.get(), 11, 3,
-                                               static_cast<FREE_IMAGE_FILTER>(ResizeFilter())));
+            FiImage expected(
+                FreeImage_Rescale(image.get(), 11, 3, static_cast<FREE_IMAGE_FILTER>(row.filter)));
             FiImage result = ResizeImage(std::move(image), 7, 5);
             EXPECT_TRUE(SameImage(result.get(), expected.get()));
         }
@@ -219,11 +219,13 @@ TEST_F(TransformTest, UnknownRotationTypeOnlyWidensToTwentyFourBits) {
     EXPECT_EQ(RotateImage(std::move(wide)).get(), given);
 }
 
-// What the rotation should see: the image widened to 24 bits unless it is a
-// 24 or 32-bit bitmap already.
+// What the rotation should see: a 24 or 32-bit bitmap as it is; anything else
+// as its known pixels at 24 bits, or for float colour the Drago03 tone map
+// (gamma 1.0, exposure 0) that is its only road there.
 FiImage ExpectedRotationInput(Kind kind, const FiImage& image) {
     if (kind == Kind::Bits24 || kind == Kind::Bits32) return Clone(image);
-    return test::Widened24(kind, image);
+    if (kind == Kind::Rgbf96) return FiImage(FreeImage_TmoDrago03(image.get(), 1.0, 0.0));
+    return test::KnownPixels(kind, 24);
 }
 
 struct RotateCase {
@@ -271,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RotateCase{Kind::Float32, 0, 30, 24}, RotateCase{Kind::Bits1, 1, 30, 24},
                       RotateCase{Kind::Bits8, 1, 90, 24}, RotateCase{Kind::Grey16, 1, 45, 24},
                       RotateCase{Kind::Bits24, 1, 180, 24}, RotateCase{Kind::Bits32, 1, 10, 32},
-                      RotateCase{Kind::Rgb48, 1, 270, 24}, RotateCase{Kind::Float32, 1, 30, 24}),
+                      RotateCase{Kind::Rgb48, 1, 270, 24}, RotateCase{Kind::Float32, 1, 30, 24},
+                      RotateCase{Kind::Rgba64, 0, 90, 24}, RotateCase{Kind::Rgba64, 1, 30, 24}),
     [](const auto& info) {
         return std::string(test::KindName(info.param.kind)) +
                (info.param.type == 0 ? "Simple" : "Advanced") + std::to_string(info.param.angle);
@@ -412,13 +415,15 @@ TEST_F(TransformTest, ReplacingStepsReleaseTheImageTheyWereGiven) {
     for (int type : {0, 1}) {
         s.ImageRotationType = static_cast<int8_t>(type);
         // the 8-bit image is widened first: two replacements in one call
-        EXPECT_LT(test::HeapGrowth([] { RotateImage(MakeImage(Kind::Bits8, 64, 64)); }), 32 * 1024)
+        EXPECT_LT(test::HeapGrowth([] { (void)RotateImage(MakeImage(Kind::Bits8, 64, 64)); }),
+                  32 * 1024)
             << "rotation type " << type;
     }
-    EXPECT_LT(test::HeapGrowth([] { RotateImage(MakeImage(Kind::Grey16, 64, 64)); }), 32 * 1024);
-    EXPECT_LT(test::HeapGrowth([] { ResizeImage(MakeImage(Kind::Bits32, 64, 64), 64, 64); }),
+    EXPECT_LT(test::HeapGrowth([] { (void)RotateImage(MakeImage(Kind::Grey16, 64, 64)); }),
               32 * 1024);
-    EXPECT_LT(test::HeapGrowth([] { To24Bits(MakeImage(Kind::Rgbf96, 64, 64)); }), 32 * 1024);
+    EXPECT_LT(test::HeapGrowth([] { (void)ResizeImage(MakeImage(Kind::Bits32, 64, 64), 64, 64); }),
+              32 * 1024);
+    EXPECT_LT(test::HeapGrowth([] { (void)To24Bits(MakeImage(Kind::Rgbf96, 64, 64)); }), 32 * 1024);
 }
 
 }  // namespace

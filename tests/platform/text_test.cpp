@@ -30,5 +30,22 @@ TEST(TextTest, TrimSplitAndLeadingInteger) {
     EXPECT_EQ(Latin1ToUtf8("caf\xE9"), "café");
 }
 
+// The one number reader serves the INI files (decimal only) and the options
+// ("$" hexadecimal, "%" binary); both keep the low 32 bits of any length.
+TEST(TextTest, LeadingIntegerRadixPrefixesAndWrapping) {
+    EXPECT_EQ(LeadingInteger("$FF"), 0);
+    EXPECT_EQ(LeadingInteger("$FF", true), 255);
+    EXPECT_EQ(LeadingInteger(" -$1f", true), -31);
+    EXPECT_EQ(LeadingInteger("%1012", true), 5);
+    EXPECT_EQ(LeadingInteger("12ab", true), 12);
+    EXPECT_EQ(LeadingInteger("4294967396"), 100);
+    EXPECT_EQ(LeadingInteger("2147483648"), INT32_MIN);
+    // 2^64 + 300: a reader that saturated or stopped early would not give 300.
+    EXPECT_EQ(LeadingInteger("18446744073709551916"), 300);
+    const char digits[] = "09afAFg/:@G`";
+    const int values[] = {0, 9, 10, 15, 10, 15, -1, -1, -1, -1, -1, -1};
+    for (int i = 0; digits[i]; ++i) EXPECT_EQ(HexDigitValue(digits[i]), values[i]) << digits[i];
+}
+
 }  // namespace
 }  // namespace vantor
