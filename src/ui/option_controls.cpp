@@ -137,8 +137,11 @@ SliderPair::SliderPair(QWidget* parent, int minimum, int maximum, int trackShift
     mSpin->setGeometry(layout::kSpinBox);
     mSpin->setRange(minimum, maximum);
     setFocusProxy(mTrack);
-    connect(mTrack, &QSlider::valueChanged, this,
-            [this](int position) { mSpin->setValue(position - mShift); });
+    // Only a move of the track bar itself reaches the spin box: following
+    // the spin box back would rewrite the text the user is typing.
+    connect(mTrack, &QSlider::valueChanged, this, [this](int position) {
+        if (mSpin->value() != position - mShift) mSpin->setValue(position - mShift);
+    });
     connect(mSpin, &QSpinBox::valueChanged, this, [this](int value) {
         mTrack->setValue(value + mShift);
         emit changed(value);

@@ -104,6 +104,19 @@ bool StoreFormat(OptionList* list, const std::vector<std::string>& formats, Fiel
     return true;
 }
 
+// Object names of the containers, so tools and tests can tell the areas of
+// one page apart.
+const char* AreaName(OptionArea area) {
+    switch (area) {
+        case OptionArea::Page: return "page";
+        case OptionArea::FormatOptions: return "formatOptions";
+        case OptionArea::SolidFrame: return "solidFrame";
+        case OptionArea::TextWatermark: return "textWatermark";
+        case OptionArea::ImageWatermark: return "imageWatermark";
+    }
+    return "";
+}
+
 // The offered-entries setting of a colour or font list.
 std::string* OfferedList(const OptionRow& row) {
     return &(Settings().*std::get<std::string ConversionSettings::*>(*row.extra));
@@ -196,6 +209,7 @@ void OptionsDialog::BuildPages() {
         if (!outer) outer = inner = new QWidget(this);
         outer->setGeometry(layout::kPageArea);
         outer->setObjectName(QStringLiteral("page%1").arg(page));
+        inner->setObjectName(outer->objectName());
         outer->hide();
         mPages[page] = outer;
         mAreas.push_back({page, OptionArea::Page, outer, inner});
@@ -216,6 +230,7 @@ void OptionsDialog::BuildPages() {
                 areaOuter = scroll;
             }
             areaOuter->setGeometry(spec.place);
+            areaInner->setObjectName(QString::fromUtf8(AreaName(spec.area)));
             mAreas.push_back({page, spec.area, areaOuter, areaInner});
         }
     }
