@@ -1,5 +1,6 @@
 #include "ui/option_lists.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -50,35 +51,58 @@ QPixmap ColorSwatch(uint32_t color, QSize size) {
     return swatch;
 }
 
+// ---- List with "..." -----------------------------------------------------
+
+ListWithChooser::ListWithChooser(QWidget* parent)
+    : OptionList(parent), mMore(new QPushButton(QStringLiteral("..."), parent)) {
+    mMore->resize(layout::kMoreButton.size());
+}
+
+void ListWithChooser::Place(QPoint at) {
+    setGeometry(QRect(at, layout::kShortListSize));
+    mMore->move(at + layout::kMoreOffset);
+}
+
+void ListWithChooser::changeEvent(QEvent* event) {
+    OptionList::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) mMore->setEnabled(isEnabled());
+}
+
+void ListWithChooser::showEvent(QShowEvent* event) {
+    OptionList::showEvent(event);
+    mMore->show();
+}
+
+void ListWithChooser::hideEvent(QHideEvent* event) {
+    OptionList::hideEvent(event);
+    if (!isVisibleTo(parentWidget())) mMore->hide();
+}
+
 // ---- Colour list ---------------------------------------------------------
 
 ColorList::ColorList(QWidget* parent, std::string* offered)
-    : QWidget(parent), mOffered(offered), mList(new OptionList(this)), mMore(MakeMoreButton(this)) {
-    resize(layout::kCompound);
-    mList->setGeometry(layout::kShortList);
-    setFocusProxy(mList);
-    connect(mList, &OptionList::changed, this, &ColorList::changed);
+    : ListWithChooser(parent), mOffered(offered) {
     connect(mMore, &QPushButton::clicked, this, &ColorList::Choose);
 }
 
 void ColorList::AddEntry(const std::string& piece) {
     const uint32_t color = ColorFromHex(piece);
-    mList->addEntry(QString::fromStdString(ColorDisplayName(piece)), QVariant::fromValue(color),
-                    QIcon(ColorSwatch(color, QSize(layout::kListSwatch, layout::kListSwatch))));
+    addEntry(QString::fromStdString(ColorDisplayName(piece)), QVariant::fromValue(color),
+             QIcon(ColorSwatch(color, QSize(layout::kListSwatch, layout::kListSwatch))));
 }
 
 void ColorList::Fill() {
-    mList->clear();
+    clear();
     for (const std::string& piece : Split(*mOffered, ',')) AddEntry(Trim(piece));
 }
 
 uint32_t ColorList::value() const {
-    return mList->currentIndex() < 0 ? 0 : mList->currentData().value<uint32_t>();
+    return currentIndex() < 0 ? 0 : currentData().value<uint32_t>();
 }
 
 void ColorList::setValue(uint32_t color) {
-    const int found = mList->findData(QVariant::fromValue(color));
-    mList->setValue(found >= 0 ? found : 0);
+    const int found = findData(QVariant::fromValue(color));
+    OptionList::setValue(found >= 0 ? found : 0);
 }
 
 void ColorList::Choose() {
@@ -101,28 +125,24 @@ void ColorList::Choose() {
 // ---- Font list -----------------------------------------------------------
 
 FontList::FontList(QWidget* parent, std::string* offered)
-    : QWidget(parent), mOffered(offered), mList(new OptionList(this)), mMore(MakeMoreButton(this)) {
-    resize(layout::kCompound);
-    mList->setGeometry(layout::kShortList);
-    setFocusProxy(mList);
-    connect(mList, &OptionList::changed, this, &FontList::changed);
+    : ListWithChooser(parent), mOffered(offered) {
     connect(mMore, &QPushButton::clicked, this, &FontList::Choose);
 }
 
 void FontList::Fill(const std::string& current) {
     if (mOffered->empty()) *mOffered = current;
-    mList->clear();
+    clear();
     for (const std::string& piece : Split(*mOffered, ','))
-        mList->addEntry(QString::fromStdString(Trim(piece)));
+        addEntry(QString::fromStdString(Trim(piece)));
 }
 
 QString FontList::value() const {
-    return mList->currentText();
+    return currentText();
 }
 
 void FontList::setValue(const QString& name) {
-    const int found = mList->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    mList->setValue(found >= 0 ? found : 0);
+    const int found = findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    OptionList::setValue(found >= 0 ? found : 0);
 }
 
 void FontList::Choose() {
@@ -135,7 +155,7 @@ void FontList::Choose() {
     bool offered = false;
     for (const std::string& piece : Split(*mOffered, ',')) offered = offered || Trim(piece) == name;
     if (!offered) {
-        mList->addEntry(QString::fromStdString(name));
+        addEntry(QString::fromStdString(name));
         AppendPiece(*mOffered, name);
     }
     setValue(QString::fromStdString(name));

@@ -8,19 +8,37 @@
 #include <functional>
 #include <string>
 
+#include "ui/option_controls.h"
+
 class QLineEdit;
 class QPushButton;
 
 namespace vantor {
 
-class OptionList;
-
 // A 16 x 16 (or any size) picture of one colour, with a thin grey edge.
 QPixmap ColorSwatch(uint32_t color, QSize size);
 
+// A list with a "..." button beside it. The button is the list's sibling, so
+// the row's label names the list itself; it follows the list's
+// visibility and enabled state.
+class ListWithChooser : public OptionList {
+    Q_OBJECT
+public:
+    explicit ListWithChooser(QWidget* parent);
+    QPushButton* moreButton() const { return mMore; }
+    // Places the list (214 x 21) at `at` and its button beside it.
+    void Place(QPoint at);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    QPushButton* mMore;
+};
+
 // Colour list with "...": entries are the pieces of `*offered` (a
 // comma-separated list of six-digit colours), each named and with a swatch.
-class ColorList : public QWidget {
+class ColorList : public ListWithChooser {
     Q_OBJECT
 public:
     ColorList(QWidget* parent, std::string* offered);
@@ -29,21 +47,15 @@ public:
     uint32_t value() const;
     // The first entry showing `color`, else the first entry.
     void setValue(uint32_t color);
-    OptionList* list() const { return mList; }
-    QPushButton* moreButton() const { return mMore; }
-signals:
-    void changed();
 
 private:
     void AddEntry(const std::string& piece);
     void Choose();
     std::string* mOffered;
-    OptionList* mList;
-    QPushButton* mMore;
 };
 
 // Font list with "...": entries are the names of `*offered`.
-class FontList : public QWidget {
+class FontList : public ListWithChooser {
     Q_OBJECT
 public:
     FontList(QWidget* parent, std::string* offered);
@@ -54,10 +66,7 @@ public:
     void setValue(const QString& name);
     // The chooser starts at this point size (the page's Font Size field).
     std::function<int()> presetSize;
-    OptionList* list() const { return mList; }
-    QPushButton* moreButton() const { return mMore; }
 signals:
-    void changed();
     // After a font was chosen: its size and style (0, 256 bold, 512 italic,
     // 768 both), for the page's size field and style list.
     void fontChosen(int pointSize, int style);
@@ -65,8 +74,6 @@ signals:
 private:
     void Choose();
     std::string* mOffered;
-    OptionList* mList;
-    QPushButton* mMore;
 };
 
 // Text field with "..." opening the watermark image chooser.

@@ -3,6 +3,7 @@
 // parts in client coordinates, the page grid and the control patterns in page
 // coordinates. Compound controls are placed at (kControlX, ControlY(row) - 1)
 // and lay out their parts relative to that corner.
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -49,6 +50,9 @@ constexpr QRect kColorField{50, 1, 190, 20};
 constexpr QRect kShortList{0, 1, 214, 21};
 constexpr QRect kShortText{0, 1, 214, 20};
 constexpr QRect kMoreButton{219, 0, 22, 22};
+// A list with "..." (214 x 21 at the control's place): the button beside it.
+constexpr QSize kShortListSize{214, 21};
+constexpr QPoint kMoreOffset{219, -1};
 constexpr int kListSwatch = 16;
 
 }  // namespace vantor::optionslayout

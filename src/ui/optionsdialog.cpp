@@ -108,11 +108,16 @@ bool StoreFormat(OptionList* list, const std::vector<std::string>& formats, Fiel
 // one page apart.
 const char* AreaName(OptionArea area) {
     switch (area) {
-        case OptionArea::Page: return "page";
-        case OptionArea::FormatOptions: return "formatOptions";
-        case OptionArea::SolidFrame: return "solidFrame";
-        case OptionArea::TextWatermark: return "textWatermark";
-        case OptionArea::ImageWatermark: return "imageWatermark";
+        case OptionArea::Page:
+            return "page";
+        case OptionArea::FormatOptions:
+            return "formatOptions";
+        case OptionArea::SolidFrame:
+            return "solidFrame";
+        case OptionArea::TextWatermark:
+            return "textWatermark";
+        case OptionArea::ImageWatermark:
+            return "imageWatermark";
     }
     return "";
 }
@@ -244,6 +249,8 @@ void OptionsDialog::BuildPages() {
         // Compound controls: each part says which row it belongs to.
         const QString name = AccessibleText(label->text());
         control->setAccessibleName(name);
+        if (auto* chooser = qobject_cast<ListWithChooser*>(control))
+            chooser->moreButton()->setAccessibleName(name + QStringLiteral(" ..."));
         for (QWidget* part : control->findChildren<QWidget*>()) {
             if (part->accessibleName().isEmpty())
                 part->setAccessibleName(qobject_cast<QPushButton*>(part) &&
@@ -355,9 +362,11 @@ QWidget* OptionsDialog::BuildRow(const OptionRow& row, QWidget* container) {
             break;
         case Pattern::ColorList:
             control = new ColorList(container, OfferedList(row));
+            static_cast<ColorList*>(control)->Place(at);
             break;
         case Pattern::FontList:
             control = new FontList(container, OfferedList(row));
+            static_cast<FontList*>(control)->Place(at);
             break;
         case Pattern::Image:
             control = new ImageField(container);

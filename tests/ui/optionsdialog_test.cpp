@@ -15,10 +15,13 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -205,8 +208,15 @@ void TypeInto(QLineEdit* edit, const QString& text) {
 }
 
 // The button a user presses to choose: the swatch button or "...".
+// (Inside the control, or the "..." just right of a list on the same row.)
 QAbstractButton* ChooseButton(QWidget* control) {
     for (auto* button : control->findChildren<QPushButton*>()) return button;
+    for (auto* button :
+         control->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        if (button->text() == QStringLiteral("...") && button->x() > control->x() &&
+            std::abs(button->y() - control->y()) <= 2)
+            return button;
+    }
     return nullptr;
 }
 
@@ -261,6 +271,20 @@ QPushButton* Button(QDialog& dialog, const char* text) {
     for (auto* button : dialog.findChildren<QPushButton*>())
         if (button->text() == QString::fromUtf8(text)) return button;
     return nullptr;
+}
+
+// The page title on the white band.
+QString Title(QDialog& dialog) {
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->parentWidget()->metaObject() == &QFrame::staticMetaObject) return label->text();
+    return {};
+}
+
+// The widget that takes the keyboard focus for a control.
+QWidget* FocusTarget(QWidget* control) {
+    QWidget* target = control;
+    while (target->focusProxy()) target = target->focusProxy();
+    return target;
 }
 
 QString AsText(int32_t v) {
@@ -473,6 +497,523 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(SavedValue(row.group, row.key), QString::fromUtf8(row.saved));
         QCOMPARE(RecordValue(row.group, row.key), QString::fromUtf8(row.saved));
+    }
+
+    // Opened from side button C (command 8) on Output; the next opening,
+    // from Preferences (command 17), on General.
+    void opensOnStartPageThenGeneral() {
+        State().OptionsStartPage = 3;
+        {
+            OptionsDialog dialog;
+            QCOMPARE(dialog.currentPage(), 3);
+            QVERIFY(!dialog.pageWidget(3)->isHidden());
+            for (int page = 0; page < 9; ++page)
+                if (page != 3) QVERIFY(dialog.pageWidget(page)->isHidden());
+            QCOMPARE(dialog.findChild<QTreeWidget*>()->currentItem()->text(0),
+                     QStringLiteral("Output"));
+        }
+        QCOMPARE(State().OptionsStartPage, 0);
+        // Through the command's own entry point: a modal run closed by Escape.
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->currentPage(), 0);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        RunOptionsDialog(nullptr);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void pageListShowsThePage() {
+        OptionsDialog dialog;
+        dialog.show();
+        auto* list = dialog.findChild<QTreeWidget*>();
+        QCOMPARE(list->topLevelItemCount(), 9);
+        const char* names[] = {"General",    "Interface", "Input",     "Output",  "Transform",
+                               "Adjustment", "Frame",     "Watermark", "Advanced"};
+        for (int page = 0; page < 9; ++page) {
+            QCOMPARE(list->topLevelItem(page)->text(0), QString::fromUtf8(names[page]));
+            list->setCurrentItem(list->topLevelItem(page));
+            QCOMPARE(dialog.currentPage(), page);
+            QVERIFY(dialog.pageWidget(page)->isVisible());
+            QCOMPARE(Title(dialog), QString::fromUtf8(names[page]));
+        }
+        dialog.ShowPage(9);  // outside the pages: nothing changes
+        QCOMPARE(dialog.currentPage(), 8);
+    }
+
+    // Cancel, Escape and the close box store nothing and save nothing.
+    void cancelDiscards_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Cancel") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("close box") << 2;
+    }
+    void cancelDiscards() {
+        QFETCH(int, how);
+        const QByteArray before = ReadConfig();
+        OptionsDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* size = qobject_cast<QComboBox*>(RowControl(dialog, 1, "", "Icon Size:"));
+        size->setCurrentIndex(2);
+        if (how == 0) QTest::mouseClick(Button(dialog, "Cancel"), Qt::LeftButton);
+        if (how == 1) QTest::keyClick(&dialog, Qt::Key_Escape);
+        if (how == 2) dialog.close();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(Settings().UiSize, 0);
+        QCOMPARE(State().InterfaceRefresh, 0);
+        QCOMPARE(ReadConfig(), before);
+    }
+
+    void csvDelimiterTokenMappedEvenWhenCancelled() {
+        Settings().CsvDelimiter = "TAB";
+        {
+            OptionsDialog dialog;
+            dialog.reject();
+        }
+        QCOMPARE(Settings().CsvDelimiter, std::string("\t"));
+        Settings().CsvDelimiter = "Space";
+        { OptionsDialog dialog; }
+        QCOMPARE(Settings().CsvDelimiter, std::string(" "));
+        Settings().CsvDelimiter = "crlf";
+        { OptionsDialog dialog; }
+        QCOMPARE(Settings().CsvDelimiter, std::string("\r\n"));
+        Settings().CsvDelimiter = "tabs";
+        { OptionsDialog dialog; }
+        QCOMPARE(Settings().CsvDelimiter, std::string("tabs"));
+    }
+
+    // A colour chosen twice is added once, the offered list grows at once and
+    // keeps the addition after Cancel; an offered colour only moves the selection.
+    void chosenColourAddedOnceAndKeptAfterCancel() {
+        ScriptedDialogs scripted;
+        OptionsDialog dialog;
+        QWidget* control = RowControl(dialog, 7, "textWatermark", "Font Color:");
+        auto* list = Part<QComboBox>(control);
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i) names << list->itemText(i);
+        QCOMPARE(names, (QStringList{QStringLiteral("Black"), QStringLiteral("Orange"),
+                                     QStringLiteral("Color #12AB34"), QStringLiteral("Aqua")}));
+        QCOMPARE(list->itemIcon(1).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(255, 128, 0));
+
+        scripted.colors = {QColor(0x10, 0x20, 0x30), QColor(0x10, 0x20, 0x30), QColor(255, 128, 0)};
+        ChooseButton(control)->click();
+        QCOMPARE(list->count(), 5);
+        QCOMPARE(list->currentText(), QStringLiteral("Color #102030"));
+        QCOMPARE(Settings().WmFontColors, std::string("000000,ff8000,12ab34,00FFFF,102030"));
+        list->setCurrentIndex(0);
+        ChooseButton(control)->click();
+        QCOMPARE(list->count(), 5);
+        QCOMPARE(list->currentIndex(), 4);
+        ChooseButton(control)->click();  // Orange is offered (in small letters)
+        QCOMPARE(list->count(), 5);
+        QCOMPARE(list->currentText(), QStringLiteral("Orange"));
+        ChooseButton(control)->click();  // the chooser cancelled: nothing changes
+        QCOMPARE(list->currentText(), QStringLiteral("Orange"));
+
+        dialog.reject();
+        QCOMPARE(Settings().WmFontColors, std::string("000000,ff8000,12ab34,00FFFF,102030"));
+        QCOMPARE(Settings().WmFontColor, std::string("00FFFF"));
+        OptionsDialog again;
+        QCOMPARE(Part<QComboBox>(RowControl(again, 7, "textWatermark", "Font Color:"))->count(), 5);
+    }
+
+    // A colour setting not offered opens on the first colour, and OK stores it.
+    void unofferedColourOpensOnFirst() {
+        Settings().WmBackColor = "123456";
+        OptionsDialog dialog;
+        QCOMPARE(Shown(RowControl(dialog, 7, "textWatermark", "Background Color:")),
+                 QStringLiteral("Black"));
+        QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
+        QCOMPARE(Settings().WmBackColor, std::string("000000"));
+    }
+
+    // The font chooser: commas go, the size goes into Font Size, bold and
+    // italic select "Bold Italic"; the name is added once and kept after Cancel.
+    void chosenFontFillsSizeAndStyle() {
+        ScriptedDialogs scripted;
+        QFont font;
+        font.setFamily(QStringLiteral("Noto,Serif, Display"));
+        font.setPointSize(22);
+        font.setBold(true);
+        font.setItalic(true);
+        QFont plain;
+        plain.setFamily(QStringLiteral("Tahoma"));
+        plain.setPointSize(9);
+        scripted.fonts = {font, font, plain};
+        OptionsDialog dialog;
+        QWidget* fonts = RowControl(dialog, 7, "textWatermark", "Font:");
+        QWidget* size = RowControl(dialog, 7, "textWatermark", "Font Size:");
+        QWidget* style = RowControl(dialog, 7, "textWatermark", "Font Style:");
+        ChooseButton(fonts)->click();
+        QCOMPARE(Shown(fonts), QStringLiteral("NotoSerif Display"));
+        QCOMPARE(Shown(size), QStringLiteral("22 points"));
+        QCOMPARE(Shown(style), QStringLiteral("Bold Italic"));
+        QCOMPARE(Settings().WmFonts, std::string("Arial,Tahoma,Verdana,NotoSerif Display"));
+        ChooseButton(fonts)->click();
+        QCOMPARE(Part<QComboBox>(fonts)->count(), 4);
+        ChooseButton(fonts)->click();
+        QCOMPARE(Shown(fonts), QStringLiteral("Tahoma"));
+        QCOMPARE(Shown(style), QStringLiteral("Regular"));
+        QCOMPARE(Shown(size), QStringLiteral("9 points"));
+        dialog.reject();
+        QCOMPARE(Settings().WmFonts, std::string("Arial,Tahoma,Verdana,NotoSerif Display"));
+        QCOMPARE(Settings().WmFont, std::string("Tahoma"));
+    }
+
+    void emptyFontListTakesTheFont() {
+        Settings().WmFonts = "";
+        Settings().WmFont = "Verdana";
+        OptionsDialog dialog;
+        QCOMPARE(Shown(RowControl(dialog, 7, "textWatermark", "Font:")), QStringLiteral("Verdana"));
+        QCOMPARE(Settings().WmFonts, std::string("Verdana"));
+    }
+
+    void imageChooserFiltersAndCancel() {
+        ScriptedDialogs scripted;
+        scripted.files = {QString()};
+        OptionsDialog dialog;
+        QWidget* image = RowControl(dialog, 7, "imageWatermark", "Image:");
+        ChooseButton(image)->click();
+        QCOMPARE(scripted.fileChoosersOpened, 1);
+        QCOMPARE(Shown(image), QStringLiteral("/old/mark.png"));
+        QCOMPARE(scripted.lastFilters,
+                 QStringLiteral("All Supported Files (*.png *.bmp *.rle *.dib *.jpg *.jpeg *.jpe "
+                                "*.jif);;Portable Network Graphics (*.png);;Windows or OS/2 Bitmap "
+                                "(*.bmp *.rle *.dib);;JPEG File (*.jpg *.jpeg *.jpe *.jif);;All "
+                                "Files (*)"));
+    }
+
+    // A 10,000-character text opens whole, and OK stores and saves it whole.
+    void longTextStoredWhole() {
+        const std::string longText = "A" + std::string(9998, 'w') + "Z";
+        Settings().WmText = longText;
+        OptionsDialog dialog;
+        QCOMPARE(Shown(RowControl(dialog, 7, "textWatermark", "Text:")).size(), 10000);
+        QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
+        QCOMPARE(Settings().WmText, longText);
+        QCOMPARE(SavedValue("Watermark", "Text"), QString::fromStdString(longText));
+    }
+
+    // Colour correction follows brightness, contrast, gamma and invert.
+    void colorCorrectionComputedOnOk_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("all neutral") << QString() << QString() << 0;
+        QTest::newRow("brightness")
+            << QStringLiteral("Image Brightness:") << QStringLiteral("1") << 1;
+        QTest::newRow("contrast") << QStringLiteral("Image Contrast:") << QStringLiteral("-1") << 1;
+        QTest::newRow("gamma") << QStringLiteral("Gamma Correction:") << QStringLiteral("1.01")
+                               << 1;
+        QTest::newRow("invert") << QStringLiteral("Invert Image:") << QString() << 1;
+    }
+    void colorCorrectionComputedOnOk() {
+        QFETCH(QString, label);
+        QFETCH(QString, typed);
+        QFETCH(int, expected);
+        ConversionSettings& s = Settings();
+        s.ImageBrightness = 0;
+        s.ImageContrast = 0;
+        s.ImageGamma = 1.0f;
+        s.ImageInvert = 0;
+        s.DoImageColorCorrection = expected ? 0 : 1;
+        ScriptedDialogs scripted;
+        OptionsDialog dialog;
+        if (!label.isEmpty()) {
+            QWidget* control = RowControl(dialog, 5, "", label.toUtf8().constData());
+            Perform(control, qobject_cast<QCheckBox*>(control) ? Act::Tick : Act::Spin, typed,
+                    scripted);
+        }
+        QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
+        QCOMPARE(int(s.DoImageColorCorrection), expected);
+        QCOMPARE(SavedValue("Adjustment", "Do Image Color Correction"), QString::number(expected));
+    }
+
+    void interfaceRefresh_data() {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("refresh");
+        QTest::newRow("nothing changed") << 1 << 0 << 0;
+        QTest::newRow("size only") << 1 << 2 << 2;
+        QTest::newRow("theme only") << 0 << 0 << 1;
+        QTest::newRow("theme and size") << 0 << 1 << 1;
+    }
+    void interfaceRefresh() {
+        QFETCH(int, theme);
+        QFETCH(int, size);
+        QFETCH(int, refresh);
+        OptionsDialog dialog;  // the record holds "modern" and Small
+        qobject_cast<QComboBox*>(RowControl(dialog, 1, "", "Theme:"))->setCurrentIndex(theme);
+        qobject_cast<QComboBox*>(RowControl(dialog, 1, "", "Icon Size:"))->setCurrentIndex(size);
+        QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
+        QCOMPARE(State().InterfaceRefresh, refresh);
+        QCOMPARE(Settings().UiSize, size);
+    }
+
+    // With no theme installed the list holds "None", and OK stores an empty name.
+    void noThemeInstalledOffersNone() {
+        SetThemeListSource(nullptr);
+        OptionsDialog dialog;
+        auto* themes = qobject_cast<QComboBox*>(RowControl(dialog, 1, "", "Theme:"));
+        QCOMPARE(themes->count(), 1);
+        QCOMPARE(themes->currentText(), QStringLiteral("None"));
+        QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
+        SetThemeListSource(&TwoThemes);
+        QCOMPARE(Settings().UiTheme, std::string());
+    }
+
+    void defaultsAnsweredNoChangesNothing() {
+        ScriptedDialogs scripted;
+        scripted.answers = {MessageAnswer::No};
+        const QByteArray before = ReadConfig();
+        OptionsDialog dialog;
+        dialog.show();
+        QTest::mouseClick(Button(dialog, "Defaults"), Qt::LeftButton);
+        QCOMPARE(scripted.shown.size(), size_t(1));
+        QCOMPARE(scripted.shown[0].kind, MessageKind::Question);
+        QCOMPARE(scripted.shown[0].title, QStringLiteral("Reset to Defaults"));
+        QCOMPARE(scripted.shown[0].text,
+                 QStringLiteral(
+                     "Are you sure you want to reset all your settings to the default values?"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(Settings().ImageWidth, 640);
+        QCOMPARE(ReadConfig(), before);
+    }
+
+    void defaultsAnsweredYesResetsAndSaves() {
+        ScriptedDialogs scripted;
+        scripted.answers = {MessageAnswer::Yes};
+        OptionsDialog dialog;  // theme "modern", size Small: both differ from the defaults
+        dialog.show();
+        QTest::mouseClick(Button(dialog, "Defaults"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(Settings().ImageWidth, 0);
+        QCOMPARE(Settings().UiTheme, std::string("handdrawn"));
+        QCOMPARE(State().InterfaceRefresh, 1);
+        QCOMPARE(SavedValue("Transform", "Image Width"), QStringLiteral("0"));
+        QCOMPARE(SavedValue("Watermark", "Font Colors"),
+                 QStringLiteral("000000,FFFFFF,FF0000,FF8000,FFFF00,008000,00FFFF,0000FF,8000FF"));
+    }
+
+    // A save that fails keeps the old config.ini byte for byte; the dialog
+    // closes all the same and the record holds the change.
+    void failedSaveKeepsOldFile() {
+        const QByteArray before = ReadConfig();
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(::chmod(mConfigPath.toUtf8().constData(), 0444), 0);
+        OptionsDialog dialog;
+        dialog.show();
+        qobject_cast<QComboBox*>(RowControl(dialog, 1, "", "Icon Size:"))->setCurrentIndex(2);
+        QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
+        ::chmod(mConfigPath.toUtf8().constData(), 0644);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(ReadConfig(), before);
+        QCOMPARE(Settings().UiSize, 2);
+        QVERIFY(QDir(QFileInfo(mConfigPath).path()).entryList(QDir::Hidden | QDir::Files).size() ==
+                1);
+    }
+
+    void okWithoutChangeStillSaves() {
+        ::remove(mConfigPath.toUtf8().constData());
+        OptionsDialog dialog;
+        QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
+        QCOMPARE(SavedValue("General", "CFG"), QStringLiteral("17"));
+    }
+
+    // Enabling rules at opening and after each change of the governing control.
+    void enablingRules_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("governing");
+        QTest::addColumn<QStringList>("dependents");
+        QTest::addColumn<QString>("setting");  // group/key
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<bool>("enabledAtOpening");
+        QTest::addColumn<QStringList>("steps");  // "tick" or a list position, then "+" or "-"
+        const QStringList rotation{QStringLiteral("Rotation Type:"),
+                                   QStringLiteral("Rotation Angle:"),
+                                   QStringLiteral("Background Color:")};
+        const QStringList resize{QStringLiteral("Image Width:"), QStringLiteral("Image Height:"),
+                                 QStringLiteral("Keep Proportions:"),
+                                 QStringLiteral("Resize Type:"),
+                                 QStringLiteral("Resize Algorithm:")};
+        const QStringList level{QStringLiteral("Threshold Level:")};
+        const QStringList custom{QStringLiteral("Custom Timestamp:")};
+        auto add = [](const char* name, int page, const char* governing, const QStringList& deps,
+                      const char* setting, const char* opening, bool enabled, QStringList steps) {
+            QTest::newRow(name) << page << QString::fromUtf8(governing) << deps
+                                << QString::fromUtf8(setting) << QString::fromUtf8(opening)
+                                << enabled << steps;
+        };
+        add("rotation on", 4, "Image Rotation:", rotation, "Transform/Do Image Rotation", "1", true,
+            {QStringLiteral("tick-"), QStringLiteral("tick+")});
+        add("rotation off", 4, "Image Rotation:", rotation, "Transform/Do Image Rotation", "0",
+            false, {QStringLiteral("tick+")});
+        add("resize on", 4, "Image Resize:", resize, "Transform/Do Image Resize", "1", true,
+            {QStringLiteral("tick-"), QStringLiteral("tick+")});
+        add("resize off", 4, "Image Resize:", resize, "Transform/Do Image Resize", "0", false,
+            {QStringLiteral("tick+")});
+        add("threshold on", 5, "Image Threshold:", level, "Adjustment/Do Image Threshold", "1",
+            true, {QStringLiteral("tick-")});
+        add("threshold off", 5, "Image Threshold:", level, "Adjustment/Do Image Threshold", "0",
+            false, {QStringLiteral("tick+")});
+        add("custom timestamp", 8, "File Timestamp:", custom, "Advanced/File Timestamp", "2", true,
+            {QStringLiteral("0-"), QStringLiteral("1-"), QStringLiteral("2+")});
+        add("current timestamp", 8, "File Timestamp:", custom, "Advanced/File Timestamp", "0",
+            false, {QStringLiteral("2+")});
+    }
+    void enablingRules() {
+        QFETCH(int, page);
+        QFETCH(QString, governing);
+        QFETCH(QStringList, dependents);
+        QFETCH(QString, setting);
+        QFETCH(QString, opening);
+        QFETCH(bool, enabledAtOpening);
+        QFETCH(QStringList, steps);
+        Load(StartingConfig({{setting.toStdString(), opening.toStdString()}}));
+        OptionsDialog dialog;
+        auto expectAll = [&](bool enabled) {
+            for (const QString& label : dependents) {
+                QWidget* control = RowControl(dialog, page, "", label.toUtf8().constData());
+                QVERIFY2(control, qPrintable(label));
+                QCOMPARE(control->isEnabled(), enabled);
+                for (QLabel* l : dialog.pageWidget(page)->findChildren<QLabel*>())
+                    if (l->buddy() == control) QCOMPARE(l->isEnabled(), enabled);
+            }
+            // The governing control and the rows outside the rule stay enabled.
+            QVERIFY(RowControl(dialog, page, "", governing.toUtf8().constData())->isEnabled());
+        };
+        expectAll(enabledAtOpening);
+        QWidget* control = RowControl(dialog, page, "", governing.toUtf8().constData());
+        for (const QString& step : steps) {
+            const QString act = step.left(step.size() - 1);
+            if (act == QStringLiteral("tick"))
+                qobject_cast<QCheckBox*>(control)->click();
+            else
+                qobject_cast<QComboBox*>(control)->setCurrentIndex(act.toInt());
+            expectAll(step.endsWith(QLatin1Char('+')));
+        }
+        QVERIFY(RowControl(dialog, 4, "", "Flip Horizontal:")->isEnabled());
+    }
+
+    // Visibility of the frame and watermark areas, at opening and after each
+    // selection: "S" solid frame, "T" text, "I" image, "-" none shown.
+    void visibilityRules_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("governing");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("shownAtOpening");
+        QTest::addColumn<QStringList>("steps");  // position=shown
+        QTest::newRow("frame solid")
+            << 6 << QStringLiteral("Frame:") << QStringLiteral("Frame/Do Frame")
+            << QStringLiteral("1") << QStringLiteral("S")
+            << QStringList{QStringLiteral("0=-"), QStringLiteral("1=S")};
+        QTest::newRow("frame none")
+            << 6 << QStringLiteral("Frame:") << QStringLiteral("Frame/Do Frame")
+            << QStringLiteral("0") << QStringLiteral("-") << QStringList{QStringLiteral("1=S")};
+        QTest::newRow("watermark image")
+            << 7 << QStringLiteral("Watermark:") << QStringLiteral("Watermark/Do Watermark")
+            << QStringLiteral("2") << QStringLiteral("I")
+            << QStringList{QStringLiteral("1=T"), QStringLiteral("0=-"), QStringLiteral("2=I")};
+        QTest::newRow("watermark text")
+            << 7 << QStringLiteral("Watermark:") << QStringLiteral("Watermark/Do Watermark")
+            << QStringLiteral("1") << QStringLiteral("T") << QStringList{QStringLiteral("2=I")};
+        QTest::newRow("watermark none")
+            << 7 << QStringLiteral("Watermark:") << QStringLiteral("Watermark/Do Watermark")
+            << QStringLiteral("0") << QStringLiteral("-") << QStringList{QStringLiteral("1=T")};
+    }
+    void visibilityRules() {
+        QFETCH(int, page);
+        QFETCH(QString, governing);
+        QFETCH(QString, setting);
+        QFETCH(QString, opening);
+        QFETCH(QString, shownAtOpening);
+        QFETCH(QStringList, steps);
+        Load(StartingConfig({{setting.toStdString(), opening.toStdString()}}));
+        OptionsDialog dialog;
+        QWidget* pageWidget = dialog.pageWidget(page);
+        auto shown = [&] {
+            QString letters;
+            const std::pair<const char*, char> areas[] = {
+                {"solidFrame", 'S'}, {"textWatermark", 'T'}, {"imageWatermark", 'I'}};
+            for (const auto& [name, letter] : areas) {
+                auto* area = pageWidget->findChild<QWidget*>(QString::fromUtf8(name));
+                if (area && area->isVisibleTo(pageWidget)) letters += QLatin1Char(letter);
+            }
+            return letters.isEmpty() ? QStringLiteral("-") : letters;
+        };
+        QCOMPARE(shown(), shownAtOpening);
+        auto* list =
+            qobject_cast<QComboBox*>(RowControl(dialog, page, "", governing.toUtf8().constData()));
+        for (const QString& step : steps) {
+            list->setCurrentIndex(step.section(QLatin1Char('='), 0, 0).toInt());
+            QCOMPARE(shown(), step.section(QLatin1Char('='), 1));
+        }
+    }
+
+    // Hidden and disabled controls still store what they show.
+    void hiddenAndDisabledControlsStillStore() {
+        Load(StartingConfig({{"Watermark/Do Watermark", "0"},
+                             {"Transform/Do Image Resize", "0"},
+                             {"Frame/Do Frame", "0"}}));
+        OptionsDialog dialog;
+        QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
+        QCOMPARE(Settings().ImageWidth, 640);
+        QCOMPARE(int(Settings().ImageHeightUnit), 1);
+        QCOMPARE(Settings().ImageResizeAlgorithm, int8_t(5));
+        QCOMPARE(Settings().WmTextXOffset, 20);
+        QCOMPARE(Settings().WmImage, std::string("/old/mark.png"));
+        QCOMPARE(Settings().SolidTop, 7);
+        QCOMPARE(SavedValue("Watermark", "Image Rotation"), QStringLiteral("270"));
+    }
+
+    // A screen reader hears each control by its row's label; each label is
+    // its control's buddy; Tab reaches every control that can be used.
+    void labelsNameControlsAndTabReachesThem() {
+        for (const char* type : {"1", "2"}) {
+            Load(StartingConfig({{"Watermark/Do Watermark", type}}));
+            OptionsDialog dialog;
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            auto* pages = dialog.findChild<QTreeWidget*>();
+            for (int page = 0; page < 9; ++page) {
+                pages->setCurrentItem(pages->topLevelItem(page));
+                pages->setFocus();
+                QSet<QWidget*> reached;
+                for (int i = 0; i < 300; ++i) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    reached.insert(QApplication::focusWidget());
+                }
+                QVERIFY(reached.contains(pages));
+                QVERIFY(reached.contains(Button(dialog, "OK")));
+                int checked = 0;
+                for (QLabel* label : dialog.pageWidget(page)->findChildren<QLabel*>()) {
+                    QWidget* control = label->buddy();
+                    QVERIFY2(control, qPrintable(label->text()));
+                    if (!control->isVisibleTo(&dialog) || !control->isEnabled()) continue;
+                    QWidget* target = FocusTarget(control);
+                    QVERIFY2(reached.contains(target), qPrintable(label->text()));
+                    QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(target);
+                    QVERIFY(a11y);
+                    QString name = label->text();
+                    name.chop(1);  // the colon
+                    // Lists are named by their text on this platform and
+                    // labelled through the relation to their label.
+                    bool labelled = false;
+                    for (const auto& [other, relation] : a11y->relations(QAccessible::Label))
+                        labelled = labelled || other->object() == label;
+                    QVERIFY2(a11y->text(QAccessible::Name) == name || labelled,
+                             qPrintable(label->text()));
+                    ++checked;
+                }
+                QVERIFY(checked > 0);
+            }
+        }
     }
 };
 
