@@ -67,8 +67,13 @@ NumberField::NumberField(QWidget* parent, const QStringList& units)
     // Digits only; a leading minus so offsets stored negative stay editable.
     mEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), mEdit));
-    mUnit->setGeometry(layout::kUnitList);
     for (const QString& unit : units) mUnit->addEntry(unit);
+    // "percent" does not fit 70 pixels in the usual Linux fonts: the list may
+    // grow up to the right edge of the scrolled pages' inner width.
+    QRect unitPlace = layout::kUnitList;
+    unitPlace.setWidth(std::clamp(mUnit->sizeHint().width(), layout::kUnitList.width(),
+                                  layout::kUnitListMaxWidth));
+    mUnit->setGeometry(unitPlace);
     mUnit->setValue(0);
     setFocusProxy(mEdit);
     connect(mEdit, &QLineEdit::textChanged, this, &NumberField::changed);

@@ -39,9 +39,10 @@ constexpr QSize kCheck{240, 20};
 constexpr QSize kText{240, 20};
 constexpr QSize kDate{240, 21};
 // Compound controls, relative to (kControlX, ControlY(row) - 1).
-constexpr QSize kCompound{242, 23};
+constexpr QSize kCompound{252, 23};
 constexpr QRect kNumberEdit{0, 1, 160, 20};
 constexpr QRect kUnitList{170, 0, 70, 21};
+constexpr int kUnitListMaxWidth = 80;  // 340 + 80 = 420, the inner width of scrolled pages
 constexpr QRect kTrackBar{0, 1, 170, 20};
 constexpr QRect kSpinBox{170, 1, 70, 20};
 constexpr QRect kColorButton{0, 0, 44, 22};

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSlider>
 #include <QSpinBox>
@@ -1012,6 +1014,50 @@ private slots:
                     ++checked;
                 }
                 QVERIFY(checked > 0);
+            }
+        }
+    }
+
+    // Not a check: with VANTOR_SHOTS_DIR set (and a real display), pictures
+    // of every page for a person to look at.
+    void screenshots() {
+        const QString folder = qEnvironmentVariable("VANTOR_SHOTS_DIR");
+        if (folder.isEmpty()) QSKIP("VANTOR_SHOTS_DIR not set");
+        for (const char* type : {"2", "1"}) {
+            Load(StartingConfig({{"Watermark/Do Watermark", type}}));
+            OptionsDialog dialog;
+            dialog.move(20, 20);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto* pages = dialog.findChild<QTreeWidget*>();
+            for (int page = 0; page < 9; ++page) {
+                if (*type == '1' && page != 7) continue;
+                pages->setCurrentItem(pages->topLevelItem(page));
+                QTest::qWait(300);
+                const QString name = QStringLiteral("%1/page%2%3.png")
+                                         .arg(folder)
+                                         .arg(page)
+                                         .arg(*type == '1' ? QStringLiteral("-text") : QString());
+                QProcess::execute(QStringLiteral("import"),
+                                  {QStringLiteral("-window"), QStringLiteral("root"), name});
+                // And the bottom of every scrolled area of the page.
+                bool scrolled = false;
+                for (auto* area : dialog.pageWidget(page)->findChildren<QScrollArea*>()) {
+                    if (area->isVisible()) {
+                        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                        scrolled = true;
+                    }
+                }
+                if (auto* self = qobject_cast<QScrollArea*>(dialog.pageWidget(page))) {
+                    self->verticalScrollBar()->setValue(self->verticalScrollBar()->maximum());
+                    scrolled = true;
+                }
+                if (!scrolled) continue;
+                QTest::qWait(300);
+                QString end = name;
+                end.replace(QStringLiteral(".png"), QStringLiteral("-end.png"));
+                QProcess::execute(QStringLiteral("import"),
+                                  {QStringLiteral("-window"), QStringLiteral("root"), end});
             }
         }
     }
