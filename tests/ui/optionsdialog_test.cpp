@@ -1018,6 +1018,45 @@ private slots:
         }
     }
 
+    // A typed value beyond the range on the far side is written back at
+    // once; one that may still grow into the range waits for Enter.
+    void spinBoxClampsWhileTyping_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("whileTyping");
+        QTest::addColumn<QString>("afterEnter");
+        QTest::newRow("gamma 12") << 5 << QStringLiteral("Gamma Correction:")
+                                  << QStringLiteral("12") << QStringLiteral("9.99 @999")
+                                  << QStringLiteral("9.99 @999");
+        QTest::newRow("gamma 0.004")
+            << 5 << QStringLiteral("Gamma Correction:") << QStringLiteral("0.004")
+            << QStringLiteral("0.004 @1") << QStringLiteral("0.01 @1");
+        QTest::newRow("brightness -150")
+            << 5 << QStringLiteral("Image Brightness:") << QStringLiteral("-150")
+            << QStringLiteral("-100 @0") << QStringLiteral("-100 @0");
+        QTest::newRow("folders 75")
+            << 8 << QStringLiteral("Output Folders Number:") << QStringLiteral("75")
+            << QStringLiteral("50 @50") << QStringLiteral("50 @50");
+        QTest::newRow("folders 0")
+            << 8 << QStringLiteral("Output Folders Number:") << QStringLiteral("0")
+            << QStringLiteral("0 @1") << QStringLiteral("1 @1");
+    }
+    void spinBoxClampsWhileTyping() {
+        QFETCH(int, page);
+        QFETCH(QString, label);
+        QFETCH(QString, typed);
+        QFETCH(QString, whileTyping);
+        QFETCH(QString, afterEnter);
+        OptionsDialog dialog;
+        QWidget* control = RowControl(dialog, page, "", label.toUtf8().constData());
+        auto* spin = Part<QSpinBox>(control);
+        TypeInto(spin->findChild<QLineEdit*>(), typed);
+        QCOMPARE(Shown(control), whileTyping);
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCOMPARE(Shown(control), afterEnter);
+    }
+
     // Not a check: with VANTOR_SHOTS_DIR set (and a real display), pictures
     // of every page for a person to look at.
     void screenshots() {
