@@ -89,6 +89,7 @@ const Row kRows[] = {
     {"input format unknown", 2, "", "Input Format:", "Input", "Format", "tga", "PSD", Act::None, "", "PSD", "psd"},
     {"output format unknown", 3, "", "Output Format:", "Output", "Format", "png", "DDS", Act::None, "", "DDS", "dds"},
     {"dds depth", 3, "formatOptions", "Bits Per Pixel:", "Output", "DDS BPP", "32", "32", Act::Select, "0", "Auto", "0"},
+    {"dds depth not listed", 3, "formatOptions", "Bits Per Pixel:", "Output", "DDS BPP", "24", "", Act::None, "", "", "0"},
     {"rotation", 4, "", "Image Rotation:", "Transform", "Do Image Rotation", "1", "ticked", Act::Tick, "", "clear", "0"},
     {"rotation type", 4, "", "Rotation Type:", "Transform", "Image Rotation Type", "1", "Advanced", Act::Select, "0", "Simple", "0"},
     {"rotation angle", 4, "", "Rotation Angle:", "Transform", "Image Rotation", "45", "45 @45", Act::Spin, "90", "90 @90", "90"},
