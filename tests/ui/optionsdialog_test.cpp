@@ -825,6 +825,9 @@ private slots:
         OptionsDialog dialog;
         QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
         QCOMPARE(SavedValue("General", "CFG"), QStringLiteral("17"));
+        // The picker shows no seconds but keeps them.
+        QCOMPARE(Settings().CustomTimestamp, 1700000000);
+        QCOMPARE(Settings().ImageGamma, 1.23f);  // 1.234 shown as 1.23
     }
 
     // Enabling rules at opening and after each change of the governing control.
