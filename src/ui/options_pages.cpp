@@ -15,7 +15,7 @@ const char* const kPageKeys[kOptionPageCount] = {
     "Adjustment", "Frame",     "Watermark", "Advanced",
 };
 
-const OptionAreaSpec kAreas[] = {
+const OptionAreaLayout kAreas[] = {
     {kTransformPage, A::Page, {0, 0, 450, 255}, {420, 375}},
     {kInputPage, A::FormatOptions, layout::kSecondArea, {}},
     {kOutputPage, A::FormatOptions, layout::kSecondArea, {}},
@@ -144,7 +144,7 @@ const OptionRule kRules[] = {
 std::span<const char* const> OptionPageKeys() {
     return kPageKeys;
 }
-std::span<const OptionAreaSpec> OptionAreas() {
+std::span<const OptionAreaLayout> OptionAreas() {
     return kAreas;
 }
 std::span<const OptionRow> OptionRows() {

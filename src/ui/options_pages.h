@@ -31,13 +31,13 @@ std::span<const char* const> OptionPageKeys();
 // Where a row lies: the page itself or one of its containers.
 enum class OptionArea { Page, FormatOptions, SolidFrame, TextWatermark, ImageWatermark };
 
-struct OptionAreaSpec {
+struct OptionAreaLayout {
     int page;
     OptionArea area;
     QRect place;  // in page coordinates
     QSize inner;  // scrollable inner area; empty for a plain container
 };
-std::span<const OptionAreaSpec> OptionAreas();
+std::span<const OptionAreaLayout> OptionAreas();
 
 enum class Pattern {
     List,

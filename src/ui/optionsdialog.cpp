@@ -199,12 +199,12 @@ void OptionsDialog::BuildPages() {
     for (int page = 0; page < kOptionPageCount; ++page) {
         QWidget* outer = nullptr;
         QWidget* inner = nullptr;
-        for (const OptionAreaSpec& spec : OptionAreas()) {
-            if (spec.page == page && spec.area == OptionArea::Page) {
+        for (const OptionAreaLayout& layoutRow : OptionAreas()) {
+            if (layoutRow.page == page && layoutRow.area == OptionArea::Page) {
                 auto* scroll = new QScrollArea(this);
                 scroll->setFrameShape(QFrame::NoFrame);
                 inner = new QWidget(scroll);
-                inner->resize(spec.inner);
+                inner->resize(layoutRow.inner);
                 scroll->setWidget(inner);
                 scroll->verticalScrollBar()->setSingleStep(layout::kScrollStep);
                 scroll->horizontalScrollBar()->setSingleStep(layout::kScrollStep);
@@ -218,25 +218,25 @@ void OptionsDialog::BuildPages() {
         outer->hide();
         mPages[page] = outer;
         mAreas.push_back({page, OptionArea::Page, outer, inner});
-        for (const OptionAreaSpec& spec : OptionAreas()) {
-            if (spec.page != page || spec.area == OptionArea::Page) continue;
+        for (const OptionAreaLayout& layoutRow : OptionAreas()) {
+            if (layoutRow.page != page || layoutRow.area == OptionArea::Page) continue;
             QWidget* areaOuter;
             QWidget* areaInner;
-            if (spec.inner.isEmpty()) {
+            if (layoutRow.inner.isEmpty()) {
                 areaOuter = areaInner = new QWidget(inner);
             } else {
                 auto* scroll = new QScrollArea(inner);
                 scroll->setFrameShape(QFrame::NoFrame);
                 areaInner = new QWidget(scroll);
-                areaInner->resize(spec.inner);
+                areaInner->resize(layoutRow.inner);
                 scroll->setWidget(areaInner);
                 scroll->verticalScrollBar()->setSingleStep(layout::kScrollStep);
                 scroll->horizontalScrollBar()->setSingleStep(layout::kScrollStep);
                 areaOuter = scroll;
             }
-            areaOuter->setGeometry(spec.place);
-            areaInner->setObjectName(QString::fromUtf8(AreaName(spec.area)));
-            mAreas.push_back({page, spec.area, areaOuter, areaInner});
+            areaOuter->setGeometry(layoutRow.place);
+            areaInner->setObjectName(QString::fromUtf8(AreaName(layoutRow.area)));
+            mAreas.push_back({page, layoutRow.area, areaOuter, areaInner});
         }
     }
     // Rows in table order, so Tab follows the rows down each page.
