@@ -786,16 +786,33 @@ private slots:
         QCOMPARE(ReadConfig(), before);
     }
 
+    // Defaults compares the dialog's theme and icon size with the defaults
+    // (handdrawn, Large): the size first (2), then the theme (1).
+    void defaultsAnsweredYesResetsAndSaves_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("refresh");
+        QTest::newRow("theme and size differ")
+            << QStringLiteral("modern") << QStringLiteral("0") << 1;
+        QTest::newRow("size differs") << QStringLiteral("handdrawn") << QStringLiteral("0") << 2;
+        QTest::newRow("both default") << QStringLiteral("handdrawn") << QStringLiteral("2") << 0;
+    }
     void defaultsAnsweredYesResetsAndSaves() {
+        QFETCH(QString, theme);
+        QFETCH(QString, size);
+        QFETCH(int, refresh);
+        Load(StartingConfig({{"Interface/UI Theme", theme.toStdString()},
+                             {"Interface/UI Size", size.toStdString()}}));
         ScriptedDialogs scripted;
         scripted.answers = {MessageAnswer::Yes};
-        OptionsDialog dialog;  // theme "modern", size Small: both differ from the defaults
+        OptionsDialog dialog;
         dialog.show();
         QTest::mouseClick(Button(dialog, "Defaults"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
+        QCOMPARE(State().InterfaceRefresh, refresh);
         QCOMPARE(Settings().ImageWidth, 0);
         QCOMPARE(Settings().UiTheme, std::string("handdrawn"));
-        QCOMPARE(State().InterfaceRefresh, 1);
+        QCOMPARE(Settings().UiSize, 2);
         QCOMPARE(SavedValue("Transform", "Image Width"), QStringLiteral("0"));
         QCOMPARE(SavedValue("Watermark", "Font Colors"),
                  QStringLiteral("000000,FFFFFF,FF0000,FF8000,FFFF00,008000,00FFFF,0000FF,8000FF"));
