@@ -24,9 +24,10 @@ bool CaptureHelp(const std::string& program, std::vector<std::string>& lines, st
         error = "cannot make a temporary folder";
         return false;
     }
-    const std::string command = "env XDG_RUNTIME_DIR=" + ShellQuoted(folder) +
-                                " XDG_CONFIG_HOME=" + ShellQuoted(folder) + " " +
-                                ShellQuoted(program) + " -h";
+    // No display is needed for the help, and none may be there during a build.
+    const std::string command =
+        "env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + ShellQuoted(folder) +
+        " XDG_CONFIG_HOME=" + ShellQuoted(folder) + " " + ShellQuoted(program) + " -h";
     std::string output;
     int status = -1;
     if (FILE* pipe = popen(command.c_str(), "r")) {
