@@ -144,8 +144,8 @@ std::string RenderHtml(const Manual& manual, const std::string& title, const std
                 for (const std::string& term : b.terms) {
                     std::string name = term.substr(term.rfind("--"));
                     name = name.substr(0, name.find('='));
-                    out +=
-                        "<dt id=\"" + Anchor(name) + "\"><code>" + Escape(term) + "</code></dt>\n";
+                    out += "<dt id=\"option-" + Anchor(name) + "\"><code>" + Escape(term) +
+                           "</code></dt>\n";
                 }
                 out += "<dd>\n<p>" + Inline(b.text) + "</p>\n";
                 if (!b.values.empty()) {
