@@ -38,5 +38,10 @@ test-asan:
 bench: build
 	@bash bench/run.sh $(BUILD)
 
+# make package: the Debian package $(BUILD)/vantor_2.2_amd64.deb (see README).
+.PHONY: package
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
 clean:
 	rm -rf $(BUILD) build-asan

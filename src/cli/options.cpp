@@ -371,6 +371,39 @@ std::string ParseCommandLine(const std::vector<std::string>& parameters, Command
     return {};
 }
 
+std::vector<OptionInfo> OptionTable() {
+    std::vector<OptionInfo> rows;
+    for (const OptionRow& row : kOptions) {
+        OptionInfo info;
+        info.name = row.name;
+        if (row.shortName) info.shortName = row.shortName;
+        switch (row.kind) {
+            case K::Text:
+            case K::TextUnjoined:
+                info.kind = OptionInfo::Kind::Text;
+                break;
+            case K::Integer:
+                info.kind = OptionInfo::Kind::Integer;
+                break;
+            case K::Decimal:
+                info.kind = OptionInfo::Kind::Decimal;
+                break;
+            case K::Token:
+                info.kind = OptionInfo::Kind::Token;
+                break;
+            case K::Flag:
+                info.kind = OptionInfo::Kind::Flag;
+                break;
+        }
+        info.vocabulary = row.vocabulary;
+        if (row.target == Target::Setting) info.field = row.field;
+        info.onCommandLine = row.scope != Scope::ProfileOnly;
+        info.inProfile = row.scope != Scope::CommandLineOnly;
+        rows.push_back(info);
+    }
+    return rows;
+}
+
 bool ReadCommandLineProfile(const std::string& path) {
     if (path.empty()) return false;
     IniDocument document;

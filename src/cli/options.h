@@ -3,8 +3,11 @@
 // parameter loop and the profile reader walk. The parser stores what it is
 // given; range checks belong to the run that validates the job.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/settings.h"
 
 namespace vantor {
 
@@ -36,5 +39,20 @@ std::string OptionValue(const std::vector<std::string>& parameters, size_t index
 // binary after an optional sign; reading stops at the first other character.
 int32_t OptionInteger(const std::string& text);
 float OptionDecimal(const std::string& text);
+
+// One row of the option table as the manual, the man page and the shell
+// completion see it; read-only and in table order, so what they describe is
+// what the parser accepts.
+struct OptionInfo {
+    enum class Kind { Text, Integer, Decimal, Token, Flag };
+    std::string name;       // upper case, "--RESIZE-ALGORITHM"
+    std::string shortName;  // upper case, "-I"; empty when there is none
+    Kind kind = Kind::Integer;
+    Vocabulary vocabulary = {};     // token options only
+    std::optional<FieldRef> field;  // the settings field, when the option sets one
+    bool onCommandLine = true;
+    bool inProfile = true;
+};
+std::vector<OptionInfo> OptionTable();
 
 }  // namespace vantor

@@ -131,6 +131,14 @@ std::string ValueToToken(Vocabulary vocabulary, int32_t value) {
     return {};
 }
 
+std::vector<std::string> VocabularyTokens(Vocabulary vocabulary) {
+    std::vector<std::string> tokens;
+    if (IsDisplayOnly(vocabulary)) return tokens;
+    for (const TokenRow& row : kTokens)
+        if (row.vocabulary == vocabulary) tokens.emplace_back(row.token);
+    return tokens;
+}
+
 bool IsOutputFormat(const std::string& extension) {
     for (const std::string& e : OutputFormatList())
         if (e == extension) return true;

@@ -211,6 +211,9 @@ enum Vocabulary : int {
 int8_t TokenToValue(Vocabulary vocabulary, const std::string& token);
 // Lower-case first token of a value; empty when the value has none.
 std::string ValueToToken(Vocabulary vocabulary, int32_t value);
+// Every token a vocabulary accepts, upper case, in the order they are searched
+// (several may share a value); empty for the display-only vocabularies.
+std::vector<std::string> VocabularyTokens(Vocabulary vocabulary);
 
 bool IsOutputFormat(const std::string& extension);
 bool IsAllowedBpp(const std::string& extension, int32_t bpp);

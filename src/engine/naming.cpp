@@ -64,6 +64,12 @@ std::string OutputFolderWithSubfolder() {
 
 }  // namespace
 
+std::vector<std::string> MaskTokens() {
+    std::vector<std::string> tokens;
+    for (const TokenRow& row : Tokens()) tokens.emplace_back(row.token);
+    return tokens;
+}
+
 std::string ReplaceMaskToken(const std::string& text, const std::string& token) {
     for (const TokenRow& row : Tokens())
         if (EqualsNoCase(row.token, token)) return ReplaceAllNoCase(text, row.token, row.value());

@@ -2,6 +2,7 @@
 // Output naming: the filename mask with its eighteen tokens, the temporary
 // name beside the output, and the name counters. Pure string work.
 #include <string>
+#include <vector>
 
 namespace vantor {
 
@@ -15,6 +16,8 @@ std::string RelativeSubfolderOf(const std::string& path, const std::string& base
 std::string FileNameWithoutExtension(const std::string& path);
 // The text after the last "." that follows the last "/", "\" or space.
 std::string ExtensionOf(const std::string& path);
+// The tokens of the mask and the watermark text, in the order they are examined.
+std::vector<std::string> MaskTokens();
 void ResetNameCounters();
 void AdvanceNameCounters();
 
