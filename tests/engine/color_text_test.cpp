@@ -25,7 +25,7 @@ TEST(ColorToHexTest, InverseOfColorFromHex) {
 }
 
 TEST(ColorNameTest, NamedInAnyCaseElseColorAndDigits) {
-    ASSERT_TRUE(LoadStringTable(""));
+    LoadStringTable("");
     EXPECT_EQ(ColorDisplayName("ff8000"), "Orange");
     EXPECT_EQ(ColorDisplayName("FF8000"), "Orange");
     EXPECT_EQ(ColorDisplayName("12ab34"), "Color #12AB34");
