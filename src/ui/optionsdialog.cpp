@@ -499,7 +499,7 @@ void OptionsDialog::StoreRow(const RowWidgets& widgets) {
         case Pattern::List: {
             // A setting outside the list selects nothing; it then stays as it was.
             const int position = static_cast<OptionList*>(control)->value();
-            if (position >= 0) StoreInteger(s, field, position);
+            if (position >= 0) StoreSetting(s, field, static_cast<long long>(position));
             break;
         }
         case Pattern::Language:
@@ -519,27 +519,31 @@ void OptionsDialog::StoreRow(const RowWidgets& widgets) {
         case Pattern::Depth: {
             auto* list = static_cast<OptionList*>(control);
             const int position = list->value();
-            StoreInteger(s, field,
-                         position <= 0 ? 0 : ReadWholeNumber(list->currentText().toStdString()));
+            StoreSetting(
+                s, field,
+                static_cast<long long>(
+                    position <= 0 ? 0 : ReadWholeNumber(list->currentText().toStdString())));
             break;
         }
         case Pattern::Check:
-            StoreInteger(s, field, static_cast<OptionCheck*>(control)->value());
+            StoreSetting(s, field,
+                         static_cast<long long>(static_cast<OptionCheck*>(control)->value()));
             break;
         case Pattern::Text:
             SetText(field, CleanText(static_cast<OptionText*>(control)->value().toStdString()));
             break;
         case Pattern::Number: {
             auto* number = static_cast<NumberField*>(control);
-            StoreInteger(s, field, number->value());
+            StoreSetting(s, field, static_cast<long long>(number->value()));
             // A unit list with a single entry stores nothing.
             if (row.extra && number->unitList()->count() > 1 && number->unit() >= 0)
-                StoreInteger(s, *row.extra, number->unit());
+                StoreSetting(s, *row.extra, static_cast<long long>(number->unit()));
             break;
         }
         case Pattern::Slider:
         case Pattern::OffsetSlider:
-            StoreInteger(s, field, static_cast<SliderPair*>(control)->value());
+            StoreSetting(s, field,
+                         static_cast<long long>(static_cast<SliderPair*>(control)->value()));
             break;
         case Pattern::GammaSlider:
             SetFloat(field, float(static_cast<SliderPair*>(control)->value()) / 100.0f);
@@ -557,7 +561,8 @@ void OptionsDialog::StoreRow(const RowWidgets& widgets) {
             SetText(field, CleanText(static_cast<ImageField*>(control)->value().toStdString()));
             break;
         case Pattern::DateTime:
-            StoreInteger(s, field, static_cast<DateTimeField*>(control)->value());
+            StoreSetting(s, field,
+                         static_cast<long long>(static_cast<DateTimeField*>(control)->value()));
             break;
     }
 }
