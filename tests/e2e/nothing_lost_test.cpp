@@ -163,8 +163,12 @@ TEST_P(InterruptedSaveTest, LeavesTheOldOutputAndNoTemporaryFile) {
     const std::string complete = ReadFile(Out() + "pic.dds");
     ASSERT_GT(complete.size(), 4u * 1024 * 1024);
 
+    // Two points in the run; two earlier ones as well should a busy machine
+    // have made the measured run slower than these.
     int interrupted = 0;
-    for (double share : {0.55, 0.8}) {
+    int tried = 0;
+    for (double share : {0.55, 0.8, 0.3, 0.15}) {
+        if (tried++ >= 2 && interrupted > 0) break;
         PlantOldOutput(Out());
         const pid_t pid = Start();
         std::this_thread::sleep_for(
