@@ -10,9 +10,11 @@
 
 #include "core/state.h"
 #include "engine/color.h"
+#include "engine/dds_save.h"
 #include "engine/frame.h"
 #include "engine/image.h"
 #include "engine/naming.h"
+#include "engine/output_guard.h"
 #include "engine/transform.h"
 #include "engine/watermark.h"
 #include "engine/psd_source.h"
@@ -83,15 +85,8 @@ void MakeDevilImage(std::unique_ptr<uint8_t[]> pixels, int width, int height) {
 // Writes the DDS under the temporary name and renames it over the output in
 // one step, so a failure at any point leaves an existing output untouched.
 bool SaveAndMove(const std::string& temporaryPath, const std::string& outputPath) {
-    if (!ilSave(IL_DDS, temporaryPath.c_str())) {
-        DeleteFileForced(temporaryPath);
-        return false;
-    }
-    if (!MoveFileReplacing(temporaryPath, outputPath)) {
-        DeleteFileForced(temporaryPath);
-        return false;
-    }
-    return true;
+    if (!OutputPathAllowed(State().CurrentInput, State().OutputFolder, outputPath)) return false;
+    return SaveDdsReplacing(temporaryPath, outputPath);
 }
 
 }  // namespace

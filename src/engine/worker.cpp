@@ -2,12 +2,26 @@
 
 #include "core/settings.h"
 #include "core/state.h"
+#include "engine/failure.h"
 #include "engine/naming.h"
 #include "engine/pipeline.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
 namespace vantor {
+namespace {
+
+// One line on standard error per failed file, naming it and the reason, and
+// one per thing a converted file had to go without.
+void ReportFailure(bool ok) {
+    const std::string& input = State().CurrentInput;
+    for (const std::string& warning : Warnings()) ConsoleWriteError(input + ": " + warning);
+    if (ok) return;
+    const std::string& reason = FailureReason();
+    ConsoleWriteError(input + ": " + (reason.empty() ? "cannot be converted" : reason));
+}
+
+}  // namespace
 
 int BatchWorker(void*) {
     ConversionState& state = State();
@@ -26,7 +40,9 @@ int BatchWorker(void*) {
             progress.ProgressFile = state.CurrentInput;
         }
         if (debug) ConsoleWriteLine("Processing: " + state.CurrentInput);
+        ClearFailure();
         const bool ok = ConvertCurrentFile();
+        ReportFailure(ok);
         if (debug) {
             ConsoleWriteLine("Saving As: " + state.OutputPath);
             ConsoleWriteLine(ok ? "OK" : "Not OK");
