@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 #include <chrono>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "test_support.h"
 #include "ui/builtin_pictures.h"
 #include "ui/desktop.h"
+#include "ui/hooks.h"
 #include "ui/progresswindow.h"
 
 using namespace vantor;
@@ -279,7 +281,8 @@ private slots:
         s.KeepAspectRatio = 0;
         MainWindow& window = OpenWindow();
         TypeInput(Q(input));
-        TypeFolder(Q(mHome->path()));
+        const std::string folder = mHome->path();
+        TypeFolder(Q(folder.substr(0, folder.size() - 1)));  // typed without its "/"
 
         bool held = false;
         bool still = false;
@@ -317,6 +320,8 @@ private slots:
         QVERIFY(held);
         QVERIFY(still);
         QVERIFY(noOutputWhileAsked);
+        QCOMPARE(Q(State().OutputFolder), Q(folder));
+        QCOMPARE(window.OutputFolderList()->currentText(), Q(folder));
         if (yes) {
             QCOMPARE(end.label, QStringLiteral("Conversion stopped"));
             QCOMPARE(end.title, QStringLiteral("Conversion stopped (1/1)"));
@@ -394,6 +399,28 @@ private slots:
         QCOMPARE(window.InputField()->text(), QString());
         QCOMPARE(window.OutputFolderList()->currentText(), QString());
         QCOMPARE(window.StatusText(), QStringLiteral("Ready"));
+    }
+
+    // The toolbar's icon size follows UiSize, also when the options change it.
+    void toolbarIconSizeFollowsUiSize_data() {
+        QTest::addColumn<int>("uiSize");
+        QTest::addColumn<int>("pixels");
+        const int rows[][2] = {{0, 16}, {1, 24}, {2, 32}, {3, 48}, {4, 64}, {5, 16}, {-1, 16}};
+        for (const auto& row : rows) QTest::addRow("UiSize %d", row[0]) << row[0] << row[1];
+    }
+    void toolbarIconSizeFollowsUiSize() {
+        QFETCH(int, uiSize);
+        QFETCH(int, pixels);
+        Settings().UiSize = uiSize;
+        MainWindow& window = OpenWindow();
+        QCOMPARE(window.Toolbar()->iconSize(), QSize(pixels, pixels));
+        Settings().UiSize = 4;
+        State().InterfaceRefresh = 2;
+        ApplyInterfaceChanges();
+        QCOMPARE(State().InterfaceRefresh, 0);
+        QCOMPARE(window.Toolbar()->iconSize(), QSize(64, 64));
+        QApplication::processEvents();  // the posted size event lays out afresh
+        QCOMPARE(window.Panel()->y(), window.Toolbar()->height());
     }
 
     // 5. A drop of three files takes the first; refused files change nothing.
