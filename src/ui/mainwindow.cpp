@@ -140,6 +140,9 @@ MainWindow::MainWindow() {
     BuildToolbar();
     setStatusBar(new QStatusBar(this));
     statusBar()->setSizeGripEnabled(false);
+    // A label of its own: a status message would be wiped by menu hovering.
+    mStatusText = new QLabel(statusBar());
+    statusBar()->addWidget(mStatusText, 1);
     mStatusBarHeight = statusBar()->sizeHint().height();
     CreateControls();
     RegisterShortcuts();
@@ -367,11 +370,11 @@ void MainWindow::OpenManual() {
 }
 
 QString MainWindow::StatusText() const {
-    return statusBar()->currentMessage();
+    return mStatusText->text();
 }
 
 void MainWindow::SetStatusText(const QString& text) {
-    statusBar()->showMessage(text);
+    mStatusText->setText(text);
 }
 
 void MainWindow::PostLayout() {

@@ -87,6 +87,7 @@ private:
     QComboBox* mOutputFormats = nullptr;
     QPushButton* mConvertButton = nullptr;
     QLabel* mNotice = nullptr;
+    QLabel* mStatusText = nullptr;
     int mMenuBarHeight = 0;
     int mToolbarHeight = 0;
     int mStatusBarHeight = 0;
