@@ -2,7 +2,7 @@
 """The window face's costs, on demand (never part of make test):
 - time from start to the main window shown (Xvfb, xdotool watches for it);
 - peak memory of the idle window;
-- a 4096x4096 conversion through the window (F5 to "Conversion complete")
+- a 4096x4096 conversion through the window (F5 to the DDS written)
   against the same conversion in the console (one run each, and the ratio);
 - `vantor -v` start-up time, optionally against an older executable
   (BEFORE=path/to/vantor) such as one built before Qt was linked.
@@ -26,7 +26,7 @@ def wait_for_title(env, title, timeout=120.0, every=0.002):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=env,
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         if found.returncode == 0 and found.stdout.strip():
-            return found.stdout.split()[0]
+            return found.stdout.split()[-1]
         time.sleep(every)
     sys.exit("timed out waiting for a window titled " + title)
 
@@ -101,11 +101,18 @@ def main():
         write_config(config_folder, False)
         proc = subprocess.Popen([vantor, psd], env=env)
         window = wait_for_title(env, TITLE)
+        # The window writes beside the input. The finished DDS appearing is
+        # watched with a cheap stat, so the watching costs the run nothing.
+        written = os.path.join(work, "plasma.dds")
         begin = time.perf_counter()
-        subprocess.run(["xdotool", "key", "--window", window, "F5"], env=env, check=True)
-        done = wait_for_title(env, "Conversion complete", timeout=600, every=0.05)
+        # Real key events (XTEST) to the focused window; Qt ignores sent ones.
+        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "F5"], env=env,
+                       check=True)
+        while not os.path.exists(written):
+            time.sleep(0.002)
         through_window = time.perf_counter() - begin
-        subprocess.run(["xdotool", "key", "--window", done, "Return"], env=env)
+        done = wait_for_title(env, "Conversion complete", timeout=600, every=0.05)
+        subprocess.run(["xdotool", "windowfocus", "--sync", done, "key", "Return"], env=env)
         time.sleep(0.3)
         close(proc)
         print(f"4096x4096 conversion: console {console:.2f} s, window {through_window:.2f} s, "
