@@ -158,7 +158,7 @@ void RunDesktop(int argc, char** argv, const std::string& input) {
 }
 
 void RunScreenshotMode(int argc, char** argv, const std::string& given) {
-    State().CommandLineMode = "T";
+    State().CommandLineMode.assign(1, 'T');  // the screenshot marker
     std::string folder = given.empty() ? State().ProgramFolder : given;
     folder = WithTrailingSlash(folder);
     if (!FolderExists(folder)) return;
