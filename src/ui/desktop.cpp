@@ -38,13 +38,19 @@
 namespace vantor {
 namespace {
 
-// Without any display Qt would abort; the window face says so and ends.
+// Without a display Qt would abort; the window face says so and ends. A
+// local X display (":N") counts only when its server's socket is there.
 bool DisplayAvailable() {
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
+    auto value = [](const char* name) {
+        const char* text = std::getenv(name);
+        return std::string(text ? text : "");
     };
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+    if (!value("QT_QPA_PLATFORM").empty() || !value("WAYLAND_DISPLAY").empty()) return true;
+    const std::string display = value("DISPLAY");
+    if (display.empty()) return false;
+    if (display[0] != ':') return true;  // a remote display: Qt will find out
+    const std::string number = display.substr(1, display.find('.') - 1);
+    return access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) == 0;
 }
 
 // One QApplication for the window faces, with the primary screen's size

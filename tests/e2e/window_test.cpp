@@ -67,6 +67,22 @@ TEST_F(WindowTest, OpensWithTheStoredConfigurationAndSavesItAtClose) {
     EXPECT_NE(saved.find("/kept/one/"), std::string::npos) << saved;
 }
 
+TEST_F(WindowTest, AFileGivenAloneOpensTheWindowWithIt) {
+    // "Open with" from a file manager: the file goes into the input field and
+    // its folder becomes the output folder, which the closing window keeps.
+    mkdir(mHome.file("pictures").c_str(), 0755);
+    const std::string psd = mHome.file("pictures/pic.psd");
+    WriteFile(psd, ReadFile(test::FixturePath("rgb8-1layer-101x55.psd")));
+    const RunResult run = test::RunShell("timeout --preserve-status -s TERM 2 " +
+                                         Command("QT_QPA_PLATFORM=offscreen", Quote(psd)));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    const std::string saved = ReadFile(ConfigFile());
+    EXPECT_NE(saved.find("Recent Out Folders = " + mHome.file("pictures/")), std::string::npos)
+        << saved;
+    EXPECT_FALSE(Exists(mHome.file("pictures/pic.dds")));  // nothing converted
+}
+
 TEST_F(WindowTest, ScreenshotModeWritesTwoPicturesAndNoConfiguration) {
     const std::string shots = mHome.file("shots");
     mkdir(shots.c_str(), 0755);
@@ -95,6 +111,11 @@ TEST_F(WindowTest, WithoutAnyDisplayTheWindowSaysSoAndTheConsoleStillWorks) {
     const std::string error = ReadFile(mHome.file("err.txt"));
     EXPECT_NE(error.find("no display"), std::string::npos) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+
+    // A local display whose server is not running counts as none.
+    const RunResult gone = test::RunShell(Command("DISPLAY=:97531", "") + " 2>/dev/null");
+    EXPECT_EQ(gone.exitCode, 0);
+    EXPECT_EQ(gone.out, "");
 
     const RunResult console = test::RunShell(Command("", "-q -i " + Quote(mHome.file("pic.psd"))));
     EXPECT_EQ(console.exitCode, 0);
