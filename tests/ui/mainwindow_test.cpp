@@ -5,6 +5,7 @@
 #include <IL/il.h>
 #include <IL/ilu.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <chrono>
 #include <functional>
@@ -465,6 +467,20 @@ private slots:
         QCOMPARE(window.ConvertButton()->accessibleName(), QStringLiteral("Convert"));
         QCOMPARE(window.OutputFormatList()->currentText(),
                  QStringLiteral("DDS (DirectDraw Surface)"));
+        // Every toolbar and side button tells a screen reader what it does.
+        QStringList names;
+        for (QToolButton* button : window.findChildren<QToolButton*>()) {
+            if (!button->defaultAction()) continue;  // menu and extension arrows
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(face);
+            QVERIFY2(!face->text(QAccessible::Name).isEmpty(), "a button without a name");
+            names << face->text(QAccessible::Name);
+        }
+        QCOMPARE(names.size(), 9 + 3);  // nine toolbar buttons, three side buttons
+        QVERIFY2(names.contains(QStringLiteral("Select Output Folder")),
+                 qPrintable(names.join(QLatin1Char('|'))));
+        QVERIFY(names.contains(QStringLiteral("Options")));
+
         QApplication::setActiveWindow(&window);
         window.InputField()->setFocus();
         auto focusIs = [](QWidget* expected) {
