@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "core/state.h"
+#include "engine/conversion_run.h"
 #include "engine/failure.h"
 #include "engine/naming.h"
 #include "engine/pipeline.h"
@@ -30,6 +31,7 @@ int BatchWorker(void*) {
     int32_t n = 0;
     int32_t converted = 0;
     for (const auto& [path, entry] : InputList()) {
+        ConversionPausePoint();  // a stop answered while held counts before the next file
         if (!progress.KeepRunning) break;
         ++n;
         state.CurrentInput = path;
@@ -64,6 +66,7 @@ int BatchWorker(void*) {
     }
     std::lock_guard<std::mutex> lock(progress.ProgressLock);
     progress.ConvertedCount = converted;
+    progress.Finished = true;
     return 0;
 }
 
