@@ -1,19 +1,16 @@
 #include "cli/run.h"
 
-#include <system_error>
-#include <thread>
-
 #include "cli/options.h"
 #include "cli/report.h"
 #include "core/product.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/strings.h"
+#include "engine/conversion_run.h"
 #include "engine/input_selection.h"
 #include "engine/job.h"
 #include "engine/naming.h"
 #include "engine/watermark.h"
-#include "engine/worker.h"
 #include "formats/catalogue.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -93,20 +90,6 @@ private:
     bool mLoaded;
 };
 
-// Runs the worker on its own thread and waits for it; the number converted.
-int32_t RunBatch() {
-    ResetProgress();
-    ProgressValues& progress = Progress();
-    try {
-        std::thread worker(BatchWorker, nullptr);
-        worker.join();
-    } catch (const std::system_error&) {
-        return 0;  // no thread, nothing converted
-    }
-    std::lock_guard<std::mutex> lock(progress.ProgressLock);
-    return progress.ConvertedCount;
-}
-
 void RunCommandLineConversion(bool quiet) {
     auto status = [quiet](const std::string& line) {
         if (!quiet) ConsoleWriteLine(line);
@@ -140,7 +123,7 @@ void RunCommandLineConversion(bool quiet) {
     const int32_t total = added;
 
     status(LookupText("General", "Converting"));
-    const int32_t converted = RunBatch();
+    const int32_t converted = RunConversionAndWait();
     if (converted == 0) {
         ConsoleWriteLine(LookupText("Msg", "Conversion is not complete"));
         return;

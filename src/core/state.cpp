@@ -24,6 +24,7 @@ void ResetProgress() {
         p.ProgressIndex = 0;
         p.ProgressFile.clear();
         p.ConvertedCount = 0;
+        p.Finished = false;
     }
     p.KeepRunning = true;
 }

@@ -12,11 +12,11 @@ namespace vantor {
 struct ConversionState {
     std::string ProgramFolder;  // executable's folder, trailing "/"
     std::string CurrentInput;
-    std::string InputFolder;    // input path exactly as passed with -i
+    std::string InputFolder;  // input path exactly as passed with -i
     std::string RelativeSubfolder;
     std::string OutputPath;
     std::string TemporaryPath;
-    std::string OutputFolder;   // trailing "/" once validated
+    std::string OutputFolder;  // trailing "/" once validated
     int32_t RandomNumber = 1;
     int32_t SequenceNumber = 1;
     std::string InputExtension;
@@ -42,17 +42,20 @@ struct InputEntry {
 using InputListType = std::map<std::string, InputEntry>;
 InputListType& InputList();
 
-// Progress values: written by the worker under ProgressLock.
+// Progress values: written by the worker under ProgressLock. The starting
+// side reads them under the same lock; Finished turns on once, with the
+// final ConvertedCount, as the worker's last act.
 struct ProgressValues {
     std::mutex ProgressLock;
     int32_t ProgressIndex = 0;
     std::string ProgressFile;
     int32_t ConvertedCount = 0;
+    bool Finished = false;
     std::atomic<bool> KeepRunning{true};
 };
 ProgressValues& Progress();
 
-// Before a worker starts: nothing converted yet, KeepRunning on.
+// Before a worker starts: nothing converted yet, not finished, KeepRunning on.
 void ResetProgress();
 
 // Test support: every process-wide record back to how it starts.

@@ -1,7 +1,9 @@
 #include "engine/canvas_image.h"
 
+#include <string>
 #include <vector>
 
+#include "engine/size_limits.h"
 #include "engine/transform.h"
 #include "platform/files.h"
 
@@ -51,13 +53,29 @@ Canvas CanvasFromBitmap(FIBITMAP* bitmap) {
     return CanvasFromPixels(width, height, pixels);
 }
 
-FiImage LoadPictureFile(const std::string& path) {
-    if (QueryPath(path).kind != PathInfo::File) return nullptr;
+FiImage LoadPictureFile(const std::string& path, std::string* why) {
+    auto fail = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return nullptr;
+    };
+    if (QueryPath(path).kind != PathInfo::File) return fail("cannot be read");
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format))
+        return fail("cannot be read");
+    if (FreeImage_FIFSupportsNoPixels(format)) {
+        FiImage header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
+        if (!header) return fail("cannot be read");
+        const ImageSize size{ImageWidth(header), ImageHeight(header)};
+        if (!WatermarkSizeFits(size))
+            return fail("is too large (" + std::to_string(size.width) + " x " +
+                        std::to_string(size.height) + " pixels)");
+    }
     FiImage picture(FreeImage_Load(format, path.c_str(), 0));
-    if (!picture || !FreeImage_HasPixels(picture.get())) return nullptr;
+    if (!picture || !FreeImage_HasPixels(picture.get())) return fail("cannot be read");
+    if (!WatermarkSizeFits({ImageWidth(picture), ImageHeight(picture)}))
+        return fail("is too large (" + std::to_string(ImageWidth(picture)) + " x " +
+                    std::to_string(ImageHeight(picture)) + " pixels)");
     return picture;
 }
 

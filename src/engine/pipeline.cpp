@@ -7,12 +7,16 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "core/state.h"
 #include "engine/color.h"
+#include "engine/conversion_run.h"
+#include "engine/dds_save.h"
 #include "engine/frame.h"
 #include "engine/image.h"
 #include "engine/naming.h"
+#include "engine/output_guard.h"
 #include "engine/transform.h"
 #include "engine/watermark.h"
 #include "engine/psd_source.h"
@@ -46,17 +50,6 @@ FiImage ToneMap(FiImage image) {
     return FiImage(FreeImage_TmoDrago03(image.get(), 1.0, 0.0));
 }
 
-// The editing steps in their fixed order; width and height as after resizing.
-FiImage EditImage(FiImage image, int width, int height) {
-    FlipImage(image.get());
-    image = AdjustImageColors(std::move(image));
-    image = MakeGreyscale(std::move(image));
-    image = ApplyThreshold(std::move(image));
-    image = DrawFrame(std::move(image), width, height);
-    image = DrawWatermark(std::move(image), width, height);
-    return ConvertToOutputDepth(std::move(image));
-}
-
 // Bottom-up BGRA rows of width * 4 bytes, or nothing when it cannot be had.
 std::unique_ptr<uint8_t[]> RawBgraPixels(const FiImage& image, int width, int height) {
     const uint64_t pitch = static_cast<uint64_t>(width) * 4;
@@ -83,50 +76,134 @@ void MakeDevilImage(std::unique_ptr<uint8_t[]> pixels, int width, int height) {
 // Writes the DDS under the temporary name and renames it over the output in
 // one step, so a failure at any point leaves an existing output untouched.
 bool SaveAndMove(const std::string& temporaryPath, const std::string& outputPath) {
-    if (!ilSave(IL_DDS, temporaryPath.c_str())) {
-        DeleteFileForced(temporaryPath);
-        return false;
-    }
-    if (!MoveFileReplacing(temporaryPath, outputPath)) {
-        DeleteFileForced(temporaryPath);
-        return false;
-    }
+    if (!OutputPathAllowed(State().CurrentInput, State().OutputFolder, outputPath)) return false;
+    return SaveDdsReplacing(temporaryPath, outputPath);
+}
+
+// What the steps hand on to each other while one file is converted.
+struct PipelineWork {
+    FiImage image;
+    int editWidth = 0;  // as measured after resizing, for frame and watermark
+    int editHeight = 0;
+    int width = 0;  // of the finished image
+    int height = 0;
+    std::unique_ptr<uint8_t[]> pixels;
+    std::optional<DevilImage> devil;
+};
+
+bool StepLoad(PipelineWork& work) {
+    work.image = LoadPsd(State().CurrentInput);
+    State().SourceBpp = work.image ? static_cast<int32_t>(FreeImage_GetBPP(work.image.get())) : 0;
+    return ImageWidth(work.image) != 0 && ImageHeight(work.image) != 0;
+}
+bool StepRotate(PipelineWork& work) {
+    work.image = RotateImage(std::move(work.image));
     return true;
 }
+bool StepResize(PipelineWork& work) {
+    work.image =
+        ResizeImage(std::move(work.image), ImageWidth(work.image), ImageHeight(work.image));
+    work.editWidth = ImageWidth(work.image);
+    work.editHeight = ImageHeight(work.image);
+    return true;
+}
+bool StepStandardType(PipelineWork& work) {
+    work.image = ToStandardType(std::move(work.image));
+    return true;
+}
+bool StepToneMap(PipelineWork& work) {
+    work.image = ToneMap(std::move(work.image));
+    return true;
+}
+bool StepFlip(PipelineWork& work) {
+    FlipImage(work.image.get());
+    return true;
+}
+bool StepAdjust(PipelineWork& work) {
+    work.image = AdjustImageColors(std::move(work.image));
+    return true;
+}
+bool StepGreyscale(PipelineWork& work) {
+    work.image = MakeGreyscale(std::move(work.image));
+    return true;
+}
+bool StepThreshold(PipelineWork& work) {
+    work.image = ApplyThreshold(std::move(work.image));
+    return true;
+}
+bool StepFrame(PipelineWork& work) {
+    work.image = DrawFrame(std::move(work.image), work.editWidth, work.editHeight);
+    return true;
+}
+bool StepWatermark(PipelineWork& work) {
+    work.image = DrawWatermark(std::move(work.image), work.editWidth, work.editHeight);
+    return true;
+}
+bool StepOutputDepth(PipelineWork& work) {
+    work.image = ConvertToOutputDepth(std::move(work.image));
+    work.width = ImageWidth(work.image);
+    work.height = ImageHeight(work.image);
+    return work.width != 0 && work.height != 0;
+}
+bool StepRawPixels(PipelineWork& work) {
+    work.pixels = RawBgraPixels(work.image, work.width, work.height);
+    work.image.reset();  // the pixels are all the later steps need
+    return work.pixels != nullptr;
+}
+bool StepDevilImage(PipelineWork& work) {
+    ilEnable(IL_FILE_OVERWRITE);
+    work.devil.emplace();
+    ilBindImage(work.devil->Name());
+    MakeDevilImage(std::move(work.pixels), work.width, work.height);
+    return true;
+}
+bool StepOutputPaths(PipelineWork& work) {
+    ConversionState& state = State();
+    state.FinalWidth = work.width;
+    state.FinalHeight = work.height;
+    state.OutputPath = OutputFilePath();
+    state.TemporaryPath = TemporaryFilePath();
+    return true;
+}
+bool StepSave(PipelineWork&) {
+    return SaveAndMove(State().TemporaryPath, State().OutputPath);
+}
+
+// The road of one file, in its fixed order. The worker may be held between
+// any two rows (never inside one), so a question on the interface thread
+// can keep the run still without it holding a lock or half a library call.
+struct PipelineStep {
+    const char* name;
+    bool (*run)(PipelineWork&);
+};
+const PipelineStep kPipelineSteps[] = {
+    {"load", StepLoad},
+    {"rotate", StepRotate},
+    {"resize", StepResize},
+    {"standard type", StepStandardType},
+    {"tone map", StepToneMap},
+    {"flip", StepFlip},
+    {"adjust colours", StepAdjust},
+    {"greyscale", StepGreyscale},
+    {"threshold", StepThreshold},
+    {"frame", StepFrame},
+    {"watermark", StepWatermark},
+    {"output depth", StepOutputDepth},
+    {"raw pixels", StepRawPixels},
+    {"DevIL image and mipmaps", StepDevilImage},
+    {"output paths", StepOutputPaths},
+    {"save and move", StepSave},
+};
 
 }  // namespace
 
 bool ConvertCurrentFile() {
-    ConversionState& state = State();
-    FiImage image = LoadPsd(state.CurrentInput);
-    state.SourceBpp = image ? static_cast<int32_t>(FreeImage_GetBPP(image.get())) : 0;
-    if (ImageWidth(image) == 0 || ImageHeight(image) == 0) return false;
-
-    image = RotateImage(std::move(image));
-    image = ResizeImage(std::move(image), ImageWidth(image), ImageHeight(image));
-    const int editWidth = ImageWidth(image);
-    const int editHeight = ImageHeight(image);
-    image = ToStandardType(std::move(image));
-    image = ToneMap(std::move(image));
-    image = EditImage(std::move(image), editWidth, editHeight);
-
-    const int width = ImageWidth(image);
-    const int height = ImageHeight(image);
-    if (width == 0 || height == 0) return false;
-    std::unique_ptr<uint8_t[]> pixels = RawBgraPixels(image, width, height);
-    image.reset();  // the pixels are all the later steps need
-    if (!pixels) return false;
-
-    ilEnable(IL_FILE_OVERWRITE);
-    DevilImage devil;
-    ilBindImage(devil.Name());
-    MakeDevilImage(std::move(pixels), width, height);
-
-    state.FinalWidth = width;
-    state.FinalHeight = height;
-    state.OutputPath = OutputFilePath();
-    state.TemporaryPath = TemporaryFilePath();
-    return SaveAndMove(state.TemporaryPath, state.OutputPath);
+    PipelineWork work;
+    for (const PipelineStep& step : kPipelineSteps) {
+        if (!step.run(work)) return false;  // work's holders free what was made
+        ConversionPausePoint();
+    }
+    return true;
 }
 
 }  // namespace vantor

@@ -1,21 +1,21 @@
 #include "engine/psd_source.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "engine/failure.h"
+#include "engine/size_limits.h"
 #include "formats/psd_check.h"
+#include "platform/files.h"
+#include "platform/unique_file.h"
 
 namespace vantor {
 namespace {
-
-struct FileCloser {
-    void operator()(FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
 
 // A read-only stream of a prefix held in memory followed by the tail of the
 // real file from `tailOffset` on; the decoder reads it through FreeImageIO.
@@ -92,12 +92,28 @@ void AppendBigEndian(std::string& out, uint64_t value, int bytes) {
 }  // namespace
 
 FiImage LoadPsd(const std::string& path) {
+    // One open file for the check and the decoder: what was checked is what
+    // FreeImage reads, whatever happens to the name meanwhile.
+    // (A first look by name keeps a pipe or device from blocking the open.)
+    UniqueFile file(QueryPath(path).kind == PathInfo::File ? std::fopen(path.c_str(), "rb")
+                                                           : nullptr);
+    struct stat st {};
+    if (!file || ::fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode)) {
+        NoteFailure("cannot be opened as a file");
+        return nullptr;
+    }
+    const uint64_t fileSize = static_cast<uint64_t>(st.st_size);
     PsdHeader header;
-    if (!CheckPsdFile(path, &header)) return nullptr;
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return nullptr;
-    const long fileSize = std::ftell(file.get());
-    if (fileSize < 0 || static_cast<uint64_t>(fileSize) < header.imageData) return nullptr;
+    std::string reason;
+    if (!CheckPsdStream(file.get(), fileSize, &header, &reason)) {
+        NoteFailure(reason == "too large for this machine"
+                        ? reason
+                        : "not a PSD file this program reads: " + reason);
+        return nullptr;
+    }
+    if (!CheckPlannedConversion({header.width, header.height}, header.depth, header.channels))
+        return nullptr;
+    if (fileSize < header.imageData) return nullptr;
 
     SplicedStream stream;
     stream.file = file.get();
@@ -109,10 +125,12 @@ FiImage LoadPsd(const std::string& path) {
     stream.prefix += resources;
     AppendBigEndian(stream.prefix, 0, header.version == 1 ? 4 : 8);  // no layers
     stream.tailOffset = header.imageData;
-    stream.tailLength = static_cast<uint64_t>(fileSize) - header.imageData;
+    stream.tailLength = fileSize - header.imageData;
 
     FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
-    return FiImage(FreeImage_LoadFromHandle(FIF_PSD, &io, &stream, 0));
+    FiImage image(FreeImage_LoadFromHandle(FIF_PSD, &io, &stream, 0));
+    if (!image) NoteFailure("FreeImage cannot decode this PSD file");
+    return image;
 }
 
 }  // namespace vantor

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "core/settings.h"
+#include "engine/failure.h"
+#include "engine/size_limits.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -81,6 +83,12 @@ FiImage RotateImage(FiImage image) {
     const int32_t angle = s.ImageRotation;
     if (angle < 1 || angle > 359) return image;
 
+    const ImageSize turned = RotatedSize({ImageWidth(image), ImageHeight(image)});
+    if (!TextureSizeFits(turned)) {
+        NoteFailure("rotated image too large: " + std::to_string(turned.width) + " x " +
+                    std::to_string(turned.height) + " pixels");
+        return nullptr;
+    }
     if (!RotatableAsIs(image)) image = To24Bits(std::move(image));
     if (!image) return image;
 
@@ -124,15 +132,14 @@ int32_t ScaledSize(int32_t value, int32_t unit, int32_t size) {
     return ClampToInt32(quotient);
 }
 
-FiImage ResizeImage(FiImage image, int width, int height) {
+bool ResizeTarget(int width, int height, int32_t& targetWidth, int32_t& targetHeight) {
     const ConversionSettings& s = Settings();
-    if (!image || !s.DoImageResize || width <= 0 || height <= 0) return image;
-
-    int32_t targetWidth = ScaledSize(s.ImageWidth, s.ImageWidthUnit, width);
-    int32_t targetHeight = ScaledSize(s.ImageHeight, s.ImageHeightUnit, height);
-    if (targetWidth <= 0 || targetHeight <= 0) return image;
-    if (targetWidth == width && targetHeight == height) return image;
-    if (s.ImageResizeType == 1 && width < targetWidth && height < targetHeight) return image;
+    if (!s.DoImageResize || width <= 0 || height <= 0) return false;
+    targetWidth = ScaledSize(s.ImageWidth, s.ImageWidthUnit, width);
+    targetHeight = ScaledSize(s.ImageHeight, s.ImageHeightUnit, height);
+    if (targetWidth <= 0 || targetHeight <= 0) return false;
+    if (targetWidth == width && targetHeight == height) return false;
+    if (s.ImageResizeType == 1 && width < targetWidth && height < targetHeight) return false;
 
     if (s.KeepAspectRatio) {
         if (width >= height) {
@@ -143,12 +150,28 @@ FiImage ResizeImage(FiImage image, int width, int height) {
             targetWidth = AspectSide(targetHeight, ratio);
         }
     }
-    // A target far beyond this machine's memory would only be found out by
-    // the kernel half-way through; the file fails cleanly instead.
-    const uint64_t bytes = static_cast<uint64_t>(targetWidth) * static_cast<uint64_t>(targetHeight) *
+    return true;
+}
+
+FiImage ResizeImage(FiImage image, int width, int height) {
+    int32_t targetWidth = 0, targetHeight = 0;
+    if (!image || !ResizeTarget(width, height, targetWidth, targetHeight)) return image;
+    // A target DevIL cannot hold, or one that FreeImage would spend minutes
+    // or the machine's memory on, fails the file before any work.
+    if (!TextureSizeFits({targetWidth, targetHeight})) {
+        NoteFailure("resize target too large: " + std::to_string(targetWidth) + " x " +
+                    std::to_string(targetHeight) + " pixels");
+        return nullptr;
+    }
+    const uint64_t bytes = static_cast<uint64_t>(targetWidth) *
+                           static_cast<uint64_t>(targetHeight) *
                            std::max(4u, FreeImage_GetBPP(image.get()) / 8);
-    const uint64_t memory = PhysicalMemoryBytes();
-    if (memory != 0 && bytes >= memory / 2) return nullptr;
+    const uint64_t budget = MemoryBudget();
+    if (budget != 0 && bytes >= budget) {
+        NoteFailure("too large for this machine: resize target " + std::to_string(targetWidth) +
+                    " x " + std::to_string(targetHeight) + " pixels");
+        return nullptr;
+    }
     return FiImage(FreeImage_Rescale(image.get(), targetWidth, targetHeight,
                                      static_cast<FREE_IMAGE_FILTER>(ResizeFilter())));
 }

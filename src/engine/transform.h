@@ -15,6 +15,9 @@ namespace vantor {
 // width and height: the image's current size, read just before the call.
 [[nodiscard]] FiImage ResizeImage(FiImage image, int width, int height);
 void FlipImage(FIBITMAP* image);  // in place; no image, nothing to do
+// True when the resize step, on with the current settings, would rescale an
+// image of width x height; the target size, aspect kept, is then set.
+[[nodiscard]] bool ResizeTarget(int width, int height, int32_t& targetWidth, int32_t& targetHeight);
 
 int ResizeFilter();  // FreeImage filter code of ImageResizeAlgorithm
 // Target pixels for one side: unit 0 pixels, 1 percent of size (halves to

@@ -5,6 +5,7 @@
 
 #include "core/settings.h"
 #include "engine/canvas_image.h"
+#include "engine/failure.h"
 #include "engine/naming.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
@@ -99,8 +100,13 @@ uint32_t GreyKeepingAlpha(uint32_t argb) {
 
 FiImage RenderPicture() {
     const ConversionSettings& s = Settings();
-    FiImage picture = LoadPictureFile(s.WmImage);
-    if (!picture) return nullptr;
+    std::string why;
+    FiImage picture = LoadPictureFile(s.WmImage, &why);
+    if (!picture) {
+        // The file still converts, as with any unusable picture, but says so.
+        NoteWarning("watermark picture " + s.WmImage + " " + why + "; converted without it");
+        return nullptr;
+    }
     Canvas source = CanvasFromBitmap(picture.get());
     if (!source) return nullptr;
     Canvas canvas = CreateCanvas(source.width, source.height);

@@ -2,12 +2,27 @@
 
 #include "core/settings.h"
 #include "core/state.h"
+#include "engine/conversion_run.h"
+#include "engine/failure.h"
 #include "engine/naming.h"
 #include "engine/pipeline.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
 namespace vantor {
+namespace {
+
+// One line on standard error per failed file, naming it and the reason, and
+// one per thing a converted file had to go without.
+void ReportFailure(bool ok) {
+    const std::string& input = State().CurrentInput;
+    for (const std::string& warning : Warnings()) ConsoleWriteError(input + ": " + warning);
+    if (ok) return;
+    const std::string& reason = FailureReason();
+    ConsoleWriteError(input + ": " + (reason.empty() ? "cannot be converted" : reason));
+}
+
+}  // namespace
 
 int BatchWorker(void*) {
     ConversionState& state = State();
@@ -16,6 +31,7 @@ int BatchWorker(void*) {
     int32_t n = 0;
     int32_t converted = 0;
     for (const auto& [path, entry] : InputList()) {
+        ConversionPausePoint();  // a stop answered while held counts before the next file
         if (!progress.KeepRunning) break;
         ++n;
         state.CurrentInput = path;
@@ -26,7 +42,9 @@ int BatchWorker(void*) {
             progress.ProgressFile = state.CurrentInput;
         }
         if (debug) ConsoleWriteLine("Processing: " + state.CurrentInput);
+        ClearFailure();
         const bool ok = ConvertCurrentFile();
+        ReportFailure(ok);
         if (debug) {
             ConsoleWriteLine("Saving As: " + state.OutputPath);
             ConsoleWriteLine(ok ? "OK" : "Not OK");
@@ -48,6 +66,7 @@ int BatchWorker(void*) {
     }
     std::lock_guard<std::mutex> lock(progress.ProgressLock);
     progress.ConvertedCount = converted;
+    progress.Finished = true;
     return 0;
 }
 

@@ -1,19 +1,16 @@
 #include "formats/psd_check.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/unique_file.h"
 
 namespace vantor {
 namespace {
-
-struct FileCloser {
-    void operator()(FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
 
 // Big-endian reader over a file that knows its size and never reads past it.
 class Reader {
@@ -110,11 +107,20 @@ bool ResourcesFit(Reader& in, uint64_t length, std::vector<std::pair<uint64_t, u
 
 bool CheckPsdFile(const std::string& path, PsdHeader* header, std::string* reason,
                   uint64_t memoryLimit) {
-    PathInfo info = QueryPath(path);
-    if (info.kind != PathInfo::File) return Fail(reason, "not a file");
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (QueryPath(path).kind != PathInfo::File) return Fail(reason, "not a file");
+    UniqueFile file(std::fopen(path.c_str(), "rb"));
     if (!file) return Fail(reason, "cannot be opened");
-    Reader in(file.get(), static_cast<uint64_t>(info.size));
+    struct stat st {};
+    if (::fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode))
+        return Fail(reason, "not a file");
+    return CheckPsdStream(file.get(), static_cast<uint64_t>(st.st_size), header, reason,
+                          memoryLimit);
+}
+
+bool CheckPsdStream(FILE* file, uint64_t size, PsdHeader* header, std::string* reason,
+                    uint64_t memoryLimit) {
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0) return Fail(reason, "cannot be read");
+    Reader in(file, size);
 
     char signature[4];
     if (!in.Read(signature, 4) || std::string(signature, 4) != "8BPS")

@@ -4,6 +4,7 @@
 // allocates without bound on crafted or truncated files, so anything that is
 // not a plausible PSD is refused here, exactly like a file it cannot read.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,5 +33,10 @@ struct PsdHeader {
 // machine's physical memory). On false, *reason says why.
 [[nodiscard]] bool CheckPsdFile(const std::string& path, PsdHeader* header = nullptr,
                                 std::string* reason = nullptr, uint64_t memoryLimit = 0);
+// The same check of an open file of `size` bytes, read from its start. The
+// loader checks and decodes through one open file, so a file swapped for
+// another between the two never reaches the decoder unchecked.
+[[nodiscard]] bool CheckPsdStream(std::FILE* file, uint64_t size, PsdHeader* header = nullptr,
+                                  std::string* reason = nullptr, uint64_t memoryLimit = 0);
 
 }  // namespace vantor

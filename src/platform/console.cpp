@@ -20,6 +20,13 @@ void ConsoleWriteLine(const std::string& line) {
     std::fflush(stdout);
 }
 
+void ConsoleWriteError(const std::string& line) {
+    std::fflush(stdout);  // keeps the two streams in order on a terminal
+    std::fputs(line.c_str(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
 void ConsoleWaitKey() {
     std::fflush(stdout);
     termios saved {};

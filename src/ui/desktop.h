@@ -6,12 +6,17 @@
 
 namespace vantor {
 
+class MainWindow;
+
 // Start-up of the window face, the event loop and the window shutdown
 // (config.ini saved). `input` goes into the input field when not empty.
 void RunDesktop(int argc, char** argv, const std::string& input);
 // "-T": the two pictures of the main window into `folder` (ProgramFolder
 // when empty); does nothing when the folder does not exist. Saves nothing.
 void RunScreenshotMode(int argc, char** argv, const std::string& folder);
+// After the event loop: the window's place into the settings (maximised and
+// minimised rules), the recent folders emptied when not kept, config.ini saved.
+void WindowShutdown(const MainWindow& window);
 // "-U": the uninstall page. Saves nothing.
 void RunUninstallPage(int argc, char** argv);
 

@@ -428,8 +428,20 @@ TEST_F(CliTest, SecondInstanceEndsAtOnceSilently) {
 }
 
 TEST_F(CliTest, ParametersWithoutInputStartTheWindowFace) {
-    const Lines window = Run({}).lines;
-    EXPECT_EQ(Run({"-o", "{home}out", "--width=5"}).lines, window);
+    // The window opens (offscreen) and prints nothing; a termination request
+    // after two seconds closes it the orderly way, which saves config.ini.
+    auto window = [this](const std::string& args) {
+        return test::RunShell("QT_QPA_PLATFORM=offscreen timeout --preserve-status -s TERM 2 " +
+                              Command(args) + " </dev/null");
+    };
+    const std::string config = Home() + "config/Tarnwell/vantor/config.ini";
+    for (const std::string& args : {std::string(), "-o " + Quote(Home() + "out") + " --width=5"}) {
+        std::filesystem::remove(config);
+        const RunResult run = window(args);
+        EXPECT_EQ(run.exitCode, 0) << args;
+        EXPECT_EQ(run.out, "") << args;
+        EXPECT_TRUE(Exists(config)) << args;
+    }
     // The uninstall page and the screenshot mode are windows of their own:
     // neither prints to the console nor opens the main window.
     EXPECT_EQ(Run({"-U"}).out, "");

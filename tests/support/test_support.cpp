@@ -46,7 +46,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-namespace {
 std::string ShellQuote(const std::string& s) {
     std::string q = "'";
     for (char c : s) {
@@ -56,6 +55,7 @@ std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
+namespace {
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -79,12 +79,12 @@ RunResult RunShell(const std::string& command) {
 }
 
 RunResult RunVantor(const std::vector<std::string>& args, const std::string& home,
-                    const std::string& input) {
+                    const std::string& input, const std::string& shellPrefix) {
     std::string runtime = home + "runtime";
     std::string config = home + "config";
     mkdir(runtime.c_str(), 0700);
     mkdir(config.c_str(), 0700);
-    std::string cmd = "env XDG_RUNTIME_DIR=" + ShellQuote(runtime) +
+    std::string cmd = shellPrefix + " env XDG_RUNTIME_DIR=" + ShellQuote(runtime) +
                       " XDG_CONFIG_HOME=" + ShellQuote(config) + " HOME=" + ShellQuote(home) +
                       " QT_QPA_PLATFORM=offscreen " + ShellQuote(VANTOR_EXE);
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
@@ -95,7 +95,11 @@ RunResult RunVantor(const std::vector<std::string>& args, const std::string& hom
         WriteFile(in, input);
         cmd += " <" + ShellQuote(in);
     }
-    return RunShell(cmd);
+    const std::string err = home + "stderr.txt";
+    RunResult result = RunShell(cmd + " 2>" + ShellQuote(err));
+    result.err = ReadFile(err);
+    std::remove(err.c_str());
+    return result;
 }
 
 std::map<std::string, std::string> ProbeDds(const std::string& dds, const std::string& png) {

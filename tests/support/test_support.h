@@ -32,12 +32,18 @@ struct RunResult {
     int exitCode = -1;
     std::string out;                 // standard output
     std::vector<std::string> lines;  // standard output split into lines
+    std::string err;                 // standard error (RunVantor only)
 };
+
+// The text quoted for /bin/sh.
+std::string ShellQuote(const std::string& text);
 
 // Runs the vantor executable with its own XDG_RUNTIME_DIR and XDG_CONFIG_HOME
 // (made inside `home`), standard input from /dev/null unless `input` is given.
+// `shellPrefix` goes in front of the command line: shell statements such as
+// "ulimit -f 100;" or variables such as "LD_PRELOAD=...".
 RunResult RunVantor(const std::vector<std::string>& args, const std::string& home,
-                    const std::string& input = {});
+                    const std::string& input = {}, const std::string& shellPrefix = {});
 // Runs any command line through /bin/sh and captures standard output.
 RunResult RunShell(const std::string& command);
 

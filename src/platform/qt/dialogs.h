@@ -28,7 +28,8 @@ public:
     // False when the user cancels; `font` holds the choice otherwise.
     virtual bool ChooseFont(QWidget* parent, QFont& font) = 0;
     // Error, Warning and Information boxes have one OK button and answer Ok;
-    // a Question has Yes and No and answers which was pressed (the close box is No).
+    // a Question has Yes and No, the warning icon, and answers which was pressed
+    // (the close box is No).
     virtual MessageAnswer Message(QWidget* parent, MessageKind kind, const QString& title,
                                   const QString& text) = 0;
 };

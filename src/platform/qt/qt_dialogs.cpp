@@ -44,7 +44,9 @@ public:
             case MessageKind::Question:
                 break;
         }
-        const auto pressed = QMessageBox::question(
+        // The program's questions ask before something is given up (a running
+        // conversion): a warning, not a neutral question.
+        const auto pressed = QMessageBox::warning(
             parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
     }

@@ -1,0 +1,38 @@
+#pragma once
+// The one owner of the worker thread, used by both faces. The starting side
+// (main thread) starts a run, polls it, may hold it still, stop it, and
+// joins it. The worker holds at pause points only: before each file and
+// between the pipeline's steps, where it holds no lock the starting side
+// needs, so a held run can wait for as long as a question stays open.
+#include <cstdint>
+
+namespace vantor {
+
+// Resets the progress values (KeepRunning on, Finished off) and starts the
+// BatchWorker thread. False when no thread could be made: then the run
+// counts as finished with nothing converted. Never while a run is started
+// and not joined.
+[[nodiscard]] bool StartConversion();
+// True once the worker has published its final ConvertedCount (read under
+// ProgressLock); also true when no run was ever started.
+[[nodiscard]] bool ConversionFinished();
+// Asks the worker to hold at its next pause point; returns at once.
+void PauseConversion();
+// Lets a held worker go on.
+void ResumeConversion();
+// Clears KeepRunning under ProgressLock: the file in progress is finished,
+// no further file is started.
+void StopConversion();
+// Waits for the worker's end and releases the thread; the number converted.
+int32_t JoinConversion();
+// Start and join: the console face's run. The number converted.
+int32_t RunConversionAndWait();
+
+// Worker side: holds here while a pause is asked for.
+void ConversionPausePoint();
+// Observation for tests and the interface: pause points passed since the
+// start, and whether the worker is holding at one right now.
+[[nodiscard]] int64_t ConversionStepsPassed();
+[[nodiscard]] bool ConversionHeld();
+
+}  // namespace vantor

@@ -1,0 +1,54 @@
+#pragma once
+// A new output file that nobody sees, and nothing leaves behind, until it is
+// whole: written where it has no name (or under a name only this program
+// creates), every write checked, flushed to the disk, and only then named and
+// renamed over the file it replaces. A disk that fills up, a size limit or a
+// kill at any point leaves the old file as it was.
+//
+// One OutputFile at a time per process (the conversion worker's); SIGINT,
+// SIGTERM and SIGHUP arriving while it holds a name remove that name before
+// the process ends as the signal asks.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile();  // a file not committed is removed
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Starts the file that Commit will name temporaryPath: an unnamed file in
+    // that folder where the file system has them (O_TMPFILE), else a new file
+    // created exclusively at temporaryPath, never through a link planted
+    // there. False when the folder cannot take a file.
+    [[nodiscard]] bool Open(const std::string& temporaryPath);
+    // Buffered; false from the first write that failed on.
+    [[nodiscard]] bool Write(const void* data, size_t size);
+    // Writes out the buffer, flushes the file to the disk, names it and
+    // renames it over outputPath. False leaves outputPath untouched and no
+    // temporary file.
+    [[nodiscard]] bool Commit(const std::string& outputPath);
+    // errno of the first failure; 0 while all went well.
+    int Error() const { return mError; }
+    // Bytes accepted so far.
+    unsigned long long Position() const { return mPosition; }
+
+private:
+    bool Fail(int error);
+    bool Flush();
+    void Discard();
+
+    int mFd = -1;
+    bool mUnnamed = false;  // O_TMPFILE: no name until Commit links one
+    std::string mTemporaryPath;
+    bool mNamed = false;  // a file stands at mTemporaryPath that is ours
+    std::vector<char> mBuffer;
+    unsigned long long mPosition = 0;
+    int mError = 0;
+};
+
+}  // namespace vantor

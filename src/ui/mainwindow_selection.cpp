@@ -1,0 +1,113 @@
+// The main window's input file and output folder selection.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QIcon>
+#include <QLineEdit>
+
+#include "core/settings.h"
+#include "core/state.h"
+#include "engine/input_selection.h"
+#include "formats/catalogue.h"
+#include "platform/files.h"
+#include "platform/qt/dialogs.h"
+#include "platform/text.h"
+#include "ui/builtin_pictures.h"
+#include "ui/mainwindow.h"
+#include "ui/pictures.h"
+#include "ui/qtext.h"
+
+namespace vantor {
+namespace {
+
+// Lets the window catch up after a chooser or a drop (at most 2 ms).
+void ProcessPendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+}
+
+// "desc|patterns|desc|patterns|" into QFileDialog's "desc (patterns);;...".
+QString DialogFilters(const std::string& filter) {
+    const std::vector<std::string> parts = Split(filter, '|');
+    QStringList filters;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].empty()) continue;
+        QString patterns = ToQ(parts[i + 1]);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString description = ToQ(parts[i]);
+        // "All Files (*.*)" already names its pattern.
+        if (!description.contains(QLatin1Char('(')))
+            description += QStringLiteral(" (") + patterns + QStringLiteral(")");
+        filters << description;
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+bool MainWindow::AddInputFile(const std::string& path) {
+    if (!vantor::AddInputFile(path)) return false;
+    if (State().CommandLineInput) return true;
+    mInputField->setText(ToQ(path));
+    if (mOutputFolders->currentText().isEmpty()) {
+        std::string folder = State().InputFolder;
+        if (folder.empty()) folder = FolderPart(path);
+        (void)RememberOutputFolder(folder);
+        State().OutputFolder = folder;
+        FillOutputFolderChoice();
+    }
+    return true;
+}
+
+bool MainWindow::ChooseInputFile() {
+    const QString filters = DialogFilters(InputFileFilter(
+        LookupText("Dialog", "All Supported Files"), LookupText("Dialog", "All Files")));
+    const QString chosen = CurrentDialogs().ChooseOpenFile(
+        this, Text("Dialog", "Select Input Files"), ToQ(State().CurrentInput), filters);
+    bool taken = false;
+    if (!chosen.isEmpty()) {
+        taken = AddInputFile(FromQ(chosen));
+        ProcessPendingEvents();
+    }
+    State().CurrentInput.clear();
+    PostLayout();
+    return taken;
+}
+
+void MainWindow::DroppedFiles(const QString& text) {
+    const QString first = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (!first.isEmpty()) (void)AddInputFile(FromQ(first));
+    ProcessPendingEvents();
+}
+
+void MainWindow::ChooseOutputFolder() {
+    QString start = ToQ(State().OutputFolder);
+    if (!mOutputFolders->currentText().isEmpty())
+        start = ToQ(FolderPart(WithTrailingSlash(FromQ(mOutputFolders->currentText()))));
+    const QString chosen =
+        CurrentDialogs().ChooseFolder(this, Text("Dialog", "Select Output Folder"), start);
+    if (!chosen.isEmpty() && FolderExists(FromQ(chosen))) {
+        const std::string folder = FromQ(chosen);
+        (void)RememberOutputFolder(folder);
+        State().OutputFolder = folder;
+        FillOutputFolderChoice();
+    }
+    PostLayout();
+}
+
+void MainWindow::FillOutputFolderChoice() {
+    if (Settings().RecentOutFolders.empty()) return;
+    const std::string wanted = State().OutputFolder;
+    const QSignalBlocker quiet(mOutputFolders);
+    mOutputFolders->clear();
+    const QIcon icon(Picture(MenuSlot("FavFolder")));
+    int selected = 0;
+    for (int i = 0; i < Settings().OutFoldersNumber; ++i) {
+        const std::string folder = RecentOutputFolder(i);
+        if (folder.empty()) continue;
+        mOutputFolders->addItem(icon, ToQ(folder));
+        if (folder == wanted) selected = mOutputFolders->count() - 1;
+    }
+    mOutputFolders->setCurrentIndex(selected);  // quietly: only a user's pick sets OutputFolder
+}
+
+}  // namespace vantor

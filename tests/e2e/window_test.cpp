@@ -1,0 +1,128 @@
+// The window face as the executable runs it: offscreen, closed by a
+// termination request, the screenshot mode, and no display at all.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace vantor {
+namespace {
+
+using test::ReadFile;
+using test::RunResult;
+using test::TempDir;
+using test::WriteFile;
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mkdir(mHome.file("runtime").c_str(), 0700);
+        mkdir(mHome.file("config").c_str(), 0700);
+    }
+    // Own runtime and configuration folders; `environment` goes first.
+    std::string Command(const std::string& environment, const std::string& args) const {
+        return "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
+               " XDG_RUNTIME_DIR=" + Quote(mHome.file("runtime")) +
+               " XDG_CONFIG_HOME=" + Quote(mHome.file("config")) + " HOME=" + Quote(mHome.path()) +
+               " " + Quote(VANTOR_EXE) + " " + args + " </dev/null";
+    }
+    std::string ConfigFile() const { return mHome.file("config/Tarnwell/vantor/config.ini"); }
+    bool Exists(const std::string& path) const {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0;
+    }
+    // "W H" of a picture, read by ImageMagick.
+    std::string PictureSize(const std::string& path) const {
+        const RunResult run = test::RunShell("identify -format '%w %h' " + Quote(path) + " 2>&1");
+        return run.out;
+    }
+    TempDir mHome;
+};
+
+TEST_F(WindowTest, OpensWithTheStoredConfigurationAndSavesItAtClose) {
+    const std::string folder = mHome.file("config/Tarnwell/vantor/");
+    ASSERT_EQ(test::RunShell("mkdir -p " + Quote(folder)).exitCode, 0);
+    WriteFile(ConfigFile(),
+              "[Window]\nWidth = 640\nHeight = 400\nX = 30\nY = 40\n[File]\n"
+              "Recent Out Folders = /kept/one/\n");
+    // A second parameter-less start while the window is open ends at once.
+    const RunResult run =
+        test::RunShell("( " + Command("QT_QPA_PLATFORM=offscreen", "") +
+                       " & first=$!; sleep 1.5; " + Command("QT_QPA_PLATFORM=offscreen", "") +
+                       "; echo second=$?; sleep 0.5; kill -TERM $first; "
+                       "wait $first; echo first=$? )");
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"second=0", "first=0"}));
+    const std::string saved = ReadFile(ConfigFile());
+    EXPECT_NE(saved.find("Width = 640"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Height = 260"), std::string::npos) << saved;  // held at 260
+    EXPECT_NE(saved.find("/kept/one/"), std::string::npos) << saved;
+}
+
+TEST_F(WindowTest, AFileGivenAloneOpensTheWindowWithIt) {
+    // "Open with" from a file manager: the file goes into the input field and
+    // its folder becomes the output folder, which the closing window keeps.
+    mkdir(mHome.file("pictures").c_str(), 0755);
+    const std::string psd = mHome.file("pictures/pic.psd");
+    WriteFile(psd, ReadFile(test::FixturePath("rgb8-1layer-101x55.psd")));
+    const RunResult run = test::RunShell("timeout --preserve-status -s TERM 2 " +
+                                         Command("QT_QPA_PLATFORM=offscreen", Quote(psd)));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    const std::string saved = ReadFile(ConfigFile());
+    EXPECT_NE(saved.find("Recent Out Folders = " + mHome.file("pictures/")), std::string::npos)
+        << saved;
+    EXPECT_FALSE(Exists(mHome.file("pictures/pic.dds")));  // nothing converted
+}
+
+TEST_F(WindowTest, ScreenshotModeWritesTwoPicturesAndNoConfiguration) {
+    const std::string shots = mHome.file("shots");
+    mkdir(shots.c_str(), 0755);
+    const RunResult run =
+        test::RunShell(Command("QT_QPA_PLATFORM=offscreen", "-T " + Quote(shots)));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    // Offscreen there is no frame: the picture is the window, 510 x 260,
+    // and the small one 180 wide with the same ratio (260 * 180 / 510 = 91.8).
+    EXPECT_EQ(PictureSize(shots + "/vantor1.jpg"), "510 260");
+    EXPECT_EQ(PictureSize(shots + "/vantor1x.jpg"), "180 92");
+    EXPECT_FALSE(Exists(mHome.file("config/Tarnwell")));
+
+    const RunResult missing =
+        test::RunShell(Command("QT_QPA_PLATFORM=offscreen", "-T " + Quote(mHome.file("missing/"))));
+    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_FALSE(Exists(mHome.file("missing")));
+    EXPECT_FALSE(Exists(mHome.file("config/Tarnwell")));
+}
+
+TEST_F(WindowTest, WithoutAnyDisplayTheWindowSaysSoAndTheConsoleStillWorks) {
+    WriteFile(mHome.file("pic.psd"), ReadFile(test::FixturePath("rgb8-1layer-101x55.psd")));
+    const RunResult window = test::RunShell(Command("", "") + " 2>" + Quote(mHome.file("err.txt")));
+    EXPECT_EQ(window.exitCode, 0);
+    EXPECT_EQ(window.out, "");
+    const std::string error = ReadFile(mHome.file("err.txt"));
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+
+    // A local display whose server is not running counts as none.
+    const RunResult gone = test::RunShell(Command("DISPLAY=:97531", "") + " 2>/dev/null");
+    EXPECT_EQ(gone.exitCode, 0);
+    EXPECT_EQ(gone.out, "");
+
+    const RunResult console = test::RunShell(Command("", "-q -i " + Quote(mHome.file("pic.psd"))));
+    EXPECT_EQ(console.exitCode, 0);
+    EXPECT_EQ(console.out, "");
+    EXPECT_TRUE(Exists(mHome.file("pic.dds")));
+    EXPECT_EQ(test::RunShell(Command("", "-v")).lines, std::vector<std::string>{"2.2"});
+}
+
+}  // namespace
+}  // namespace vantor
