@@ -4,12 +4,10 @@
 #include <IL/ilu.h>
 
 #include <cstdint>
-#include <limits>
-#include <memory>
-#include <new>
 
 #include "core/state.h"
 #include "engine/color.h"
+#include "engine/devil_handover.h"
 #include "engine/frame.h"
 #include "engine/image.h"
 #include "engine/naming.h"
@@ -57,27 +55,15 @@ FiImage EditImage(FiImage image, int width, int height) {
     return ConvertToOutputDepth(std::move(image));
 }
 
-// Bottom-up BGRA rows of width * 4 bytes, or nothing when it cannot be had.
-std::unique_ptr<uint8_t[]> RawBgraPixels(const FiImage& image, int width, int height) {
-    const uint64_t pitch = static_cast<uint64_t>(width) * 4;
-    const uint64_t bytes = pitch * static_cast<uint64_t>(height);
-    if (pitch > std::numeric_limits<int>::max() || bytes > std::numeric_limits<size_t>::max())
-        return nullptr;
-    std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[bytes]);
-    if (!pixels) return nullptr;
-    FreeImage_ConvertToRawBits(pixels.get(), image.get(), static_cast<int>(pitch), 32,
-                               FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
-    return pixels;
-}
-
-// Hands the pixels to the bound DevIL image, which copies them, then frees
-// them before the mipmap chain is built.
-void MakeDevilImage(std::unique_ptr<uint8_t[]> pixels, int width, int height) {
-    ILint depth = ilGetInteger(IL_IMAGE_DEPTH);
-    ilTexImage(static_cast<ILuint>(width), static_cast<ILuint>(height),
-               static_cast<ILuint>(depth), 4, IL_BGRA, IL_UNSIGNED_BYTE, pixels.get());
-    pixels.reset();
+// Hands the finished image to the bound DevIL image, which takes a copy of
+// its own, releases the image, and builds the mipmap chain. False when DevIL
+// could not take the pixels.
+bool MakeDevilImage(FiImage image) {
+    const bool handed = HandOverToDevil(image.get());
+    image.reset();  // DevIL's copy is all the later steps need
+    if (!handed) return false;
     iluBuildMipmaps();
+    return true;
 }
 
 // Writes the DDS under the temporary name and renames it over the output in
@@ -113,14 +99,10 @@ bool ConvertCurrentFile() {
     const int width = ImageWidth(image);
     const int height = ImageHeight(image);
     if (width == 0 || height == 0) return false;
-    std::unique_ptr<uint8_t[]> pixels = RawBgraPixels(image, width, height);
-    image.reset();  // the pixels are all the later steps need
-    if (!pixels) return false;
-
     ilEnable(IL_FILE_OVERWRITE);
     DevilImage devil;
     ilBindImage(devil.Name());
-    MakeDevilImage(std::move(pixels), width, height);
+    if (!MakeDevilImage(std::move(image))) return false;
 
     state.FinalWidth = width;
     state.FinalHeight = height;

@@ -13,17 +13,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/settings.h"
 #include "core/state.h"
+#include "engine/devil_handover.h"
 #include "engine/job.h"
 #include "engine/pipeline.h"
 #include "engine/watermark.h"
@@ -133,7 +136,7 @@ void FourColourFrame(ConversionSettings& s, int32_t width, int32_t opacity) {
 
 void TextMark(ConversionSettings& s, int position) {
     s.DoWatermark = 1;
-    s.WmText = "Tarnwell %width%x%height%";
+    s.WmText = "Tarnwell %filename%";
     s.WmFont = "Arial";
     s.WmFontSize = 14;
     s.WmFontColor = "FFFF40";
@@ -162,6 +165,7 @@ protected:
         WriteMarkPicture(mOut);
     }
     void TearDown() override {
+        ResetHandOverForTests();
         ReleaseWatermarkFont();
         ResetSettings(true);
     }
@@ -170,6 +174,7 @@ protected:
     // level 0 when asked; "failed" when nothing was written.
     Reference Convert(const std::string& fixturePath, const Edit& edit, bool levelZero) {
         ResetSettings(true);
+        ResetStateForTests();  // nothing carried over from the file before
         ResetJob();
         State().OutputFolder = mOut.path();
         State().OutputExtension = "dds";
@@ -272,13 +277,36 @@ std::vector<std::string> Fixtures() {
     return names;
 }
 
-TEST_F(DdsReferenceTest, EveryFixtureUnderEveryEditWritesTheStoredFile) {
-    const std::vector<std::string> fixtures = Fixtures();
-    ASSERT_GE(fixtures.size(), 30u) << "fixtures not found in " << VANTOR_FIXTURES;
-    for (const std::string& fixture : fixtures)
-        for (const NamedEdit& e : FixtureEdits())
-            Check(e.name, fixture, Convert(test::FixturePath(fixture), e.edit, false));
+std::string TestName(std::string name) {
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
 }
+
+TEST(DdsReferenceFixtures, AreThere) {
+    EXPECT_GE(Fixtures().size(), 30u) << "fixtures not found in " << VANTOR_FIXTURES;
+}
+
+class FixtureReferenceTest : public DdsReferenceTest,
+                             public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(FixtureReferenceTest, EveryEditWritesTheStoredFile) {
+    const std::string& fixture = GetParam();
+    for (const NamedEdit& e : FixtureEdits()) {
+        const Reference actual = Convert(test::FixturePath(fixture), e.edit, false);
+        Check(e.name, fixture, actual);
+        if (WriteTarget()) continue;
+        // The same finished image handed over as four channels, whatever its
+        // alpha, must give the same file.
+        UseBgraHandOverOnly(true);
+        const Reference bgra = Convert(test::FixturePath(fixture), e.edit, false);
+        UseBgraHandOverOnly(false);
+        EXPECT_EQ(actual.file, bgra.file) << e.name << " " << fixture << ": against BGRA";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureReferenceTest, ::testing::ValuesIn(Fixtures()),
+                         [](const auto& info) { return TestName(info.param); });
 
 // ---------------------------------------------------------------- frames and watermarks
 
@@ -287,6 +315,8 @@ struct DrawingCase {
     const char* fixture;
     Edit edit;
 };
+
+void PrintTo(const DrawingCase& c, std::ostream* os) { *os << c.name << " on " << c.fixture; }
 
 std::vector<DrawingCase> DrawingCases() {
     const char* tall = "rgb8-16layers-400x800.psd";
@@ -380,10 +410,16 @@ std::vector<DrawingCase> DrawingCases() {
     return cases;
 }
 
-TEST_F(DdsReferenceTest, FramesAndWatermarksWriteTheStoredFileAndLevelZero) {
-    for (const DrawingCase& c : DrawingCases())
-        Check(c.name, c.fixture, Convert(test::FixturePath(c.fixture), c.edit, true));
+class DrawingReferenceTest : public DdsReferenceTest,
+                             public ::testing::WithParamInterface<DrawingCase> {};
+
+TEST_P(DrawingReferenceTest, WritesTheStoredFileAndLevelZero) {
+    const DrawingCase& c = GetParam();
+    Check(c.name, c.fixture, Convert(test::FixturePath(c.fixture), c.edit, true));
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawings, DrawingReferenceTest, ::testing::ValuesIn(DrawingCases()),
+                         [](const auto& info) { return TestName(info.param.name); });
 
 }  // namespace
 }  // namespace vantor
