@@ -18,6 +18,13 @@ Canvas CanvasFromBitmap(FIBITMAP* bitmap);
 // A picture file decoded by FreeImage (any format it reads), or empty.
 FiImage LoadPictureFile(const std::string& path);
 
+// Lays a 32-bit bitmap with alpha over the part of a 24-bit image whose
+// top-left corner is (x, y), in place, with FreeImage_Composite's own blend:
+// the pixels come out as a composite of the whole image with the layer pasted
+// at (x, y) would give them, and the rest of the image is never touched. The
+// layer must lie inside the image. False when FreeImage cannot do it.
+[[nodiscard]] bool CompositeOnto(FIBITMAP* image, FIBITMAP* layer, int x, int y);
+
 // "RRGGBB" as a canvas colour with the given opacity (clamped to 0..255).
 CanvasColor HexCanvasColor(const std::string& hex, int64_t opacity);
 
