@@ -1,5 +1,7 @@
 #include "engine/canvas_image.h"
 
+#include <malloc.h>
+
 #include <vector>
 
 #include "engine/transform.h"
@@ -72,6 +74,8 @@ bool CompositeOnto(FIBITMAP* image, FIBITMAP* layer, int x, int y) {
     if (!blended) return false;
     return FreeImage_Paste(image, blended.get(), x, y, 256);  // 256: copy, not blend
 }
+
+void ReturnScratchMemory() { malloc_trim(0); }
 
 CanvasColor HexCanvasColor(const std::string& hex, int64_t opacity) {
     const uint32_t color = ColorFromHex(hex);  // red + 256 * green + 65536 * blue

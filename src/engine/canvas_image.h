@@ -25,6 +25,12 @@ FiImage LoadPictureFile(const std::string& path);
 // layer must lie inside the image. False when FreeImage cannot do it.
 [[nodiscard]] bool CompositeOnto(FIBITMAP* image, FIBITMAP* layer, int x, int y);
 
+// Gives the heap's free memory back to the system. The drawing steps call it
+// when done: their canvases and strips are small enough for the allocator to
+// keep after freeing, and that memory would otherwise stay resident under
+// the much larger buffers of the mipmaps and the save that follow.
+void ReturnScratchMemory();
+
 // "RRGGBB" as a canvas colour with the given opacity (clamped to 0..255).
 CanvasColor HexCanvasColor(const std::string& hex, int64_t opacity);
 

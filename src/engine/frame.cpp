@@ -115,6 +115,8 @@ FiImage DrawFrame(FiImage image, int width, int height) {
     }
     for (const auto& [r, layer] : layers)
         if (!CompositeOnto(image.get(), layer.get(), r.x, r.y)) return nullptr;
+    layers.clear();
+    ReturnScratchMemory();
     return image;
 }
 

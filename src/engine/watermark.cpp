@@ -216,7 +216,10 @@ FiImage DrawWatermark(FiImage image, int width, int height) {
     if (!image) return image;
     FiImage mark = kind == 1 ? RenderText() : kind == 2 ? RenderPicture() : nullptr;
     if (!mark) return image;
-    return Compose(std::move(image), std::move(mark), width, height, PlacementFor(kind, width, height));
+    image = Compose(std::move(image), std::move(mark), width, height,
+                    PlacementFor(kind, width, height));
+    ReturnScratchMemory();
+    return image;
 }
 
 bool LoadWatermarkFont() {
