@@ -31,6 +31,9 @@ bool EveryPixelOpaque(FIBITMAP* image) {
     return true;
 }
 
+static_assert(FI_RGBA_BLUE == 0 && FI_RGBA_GREEN == 1 && FI_RGBA_RED == 2,
+              "FreeImage keeps its pixels in blue, green, red order here");
+
 // Rows of a 24- or 32-bit bitmap as tight BGR rows, bottom row first.
 // FreeImage's own raw conversion asks for the image's colour type on every
 // row, which for a 32-bit bitmap is a pass over all of its alpha: quadratic.
@@ -45,11 +48,19 @@ void WriteBgrRows(FIBITMAP* image, uint8_t* to) {
             std::memcpy(to, from, pitch);
             continue;
         }
-        for (unsigned x = 0; x < width; ++x, from += 4) {
-            to[3 * x + 0] = from[FI_RGBA_BLUE];
-            to[3 * x + 1] = from[FI_RGBA_GREEN];
-            to[3 * x + 2] = from[FI_RGBA_RED];
+        // Four bytes in, four out, three steps on: each pixel's alpha is
+        // overwritten by the next pixel's blue. The row's last pixel goes
+        // byte by byte so nothing is written past it.
+        for (unsigned x = 0; x + 1 < width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, from + 4 * x, 4);
+            std::memcpy(to + 3 * x, &pixel, 4);
         }
+        const uint8_t* last = from + 4 * (width - 1);
+        uint8_t* end = to + 3 * (width - 1);
+        end[0] = last[FI_RGBA_BLUE];
+        end[1] = last[FI_RGBA_GREEN];
+        end[2] = last[FI_RGBA_RED];
     }
 }
 

@@ -78,22 +78,24 @@ TEST_F(DevilHandOverTest, DevilHoldsThePixelsBottomRowFirst) {
         ILenum format;
         int channels;
         bool alpha;
+        int width = 7;
     };
     std::vector<Case> cases;
     cases.push_back({"TwentyFour", MakeImage(Kind::Bits24, 7, 5), IL_BGR, 3, false});
     cases.push_back({"OpaqueThirtyTwo", OpaqueBgra(7, 5), IL_BGR, 3, false});
     cases.push_back({"SeeThrough", OpaqueBgra(7, 5, 3, 2), IL_BGRA, 4, true});
+    cases.push_back({"OnePixelWide", OpaqueBgra(1, 5), IL_BGR, 3, false, 1});
     for (Case& c : cases) {
         ASSERT_TRUE(HandOverToDevil(c.image.get())) << c.name;
-        EXPECT_EQ(ilGetInteger(IL_IMAGE_WIDTH), 7) << c.name;
+        EXPECT_EQ(ilGetInteger(IL_IMAGE_WIDTH), c.width) << c.name;
         EXPECT_EQ(ilGetInteger(IL_IMAGE_HEIGHT), 5) << c.name;
         EXPECT_EQ(ilGetInteger(IL_IMAGE_FORMAT), static_cast<ILint>(c.format)) << c.name;
         EXPECT_EQ(ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL), c.channels) << c.name;
         const ILubyte* data = ilGetData();
         ASSERT_NE(data, nullptr);
         for (int y = 0; y < 5; ++y)  // FreeImage's row y is its y-th row from the bottom
-            for (int x = 0; x < 7; ++x) {
-                const ILubyte* p = data + (y * 7 + x) * c.channels;
+            for (int x = 0; x < c.width; ++x) {
+                const ILubyte* p = data + (y * c.width + x) * c.channels;
                 ASSERT_EQ(p[0], Channel(x, y, 2)) << c.name << " blue at " << x << "," << y;
                 ASSERT_EQ(p[1], Channel(x, y, 1)) << c.name << " green at " << x << "," << y;
                 ASSERT_EQ(p[2], Channel(x, y, 0)) << c.name << " red at " << x << "," << y;
