@@ -1,11 +1,20 @@
 #!/usr/bin/python3
-"""Times a whole vantor conversion against the bare library calls of the
-pipeline (bench_libcalls) and against ImageMagick, on 8-bit RGB PSDs of
-2048x2048 and 4096x4096, and prints medians, ratios and peak memory.
+"""Times whole vantor conversions against yardsticks, pair by pair.
 
-Usage: bench/run.py BUILD_DIR [RUNS]"""
+Each row names two commands, A (vantor) and B (the yardstick): the bare
+library calls of the pipeline (bench_libcalls), ImageMagick, nvcompress, or
+vantor's own plain conversion for the rows of an edit. They run in turn,
+A B A B ..., after one warm-up pair that is not counted; each pair gives a
+ratio A/B of wall time and one of CPU time (user + system of the finished
+process), and the row prints the median of those ratios with the lowest and
+highest as the spread. Pairing keeps a ratio meaningful while the machine's
+speed drifts. Peak memory is each process's largest resident size; the row
+prints the median of each side and their ratio.
+
+Usage: bench/run.py [BUILD_DIR] [PAIRS]   (PAIRS at least 7, default 7)"""
 import math
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -13,55 +22,105 @@ import tempfile
 import time
 
 
-def run(cmd, env=None):
-    """Wall time in seconds and peak resident memory in MiB of one command."""
+def measure(cmd, env):
+    """Wall seconds, CPU seconds and peak resident MiB of one finished run."""
     start = time.perf_counter()
-    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen(cmd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(proc.pid, 0)
-    elapsed = time.perf_counter() - start
+    wall = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit("failed: " + " ".join(cmd))
-    return elapsed, usage.ru_maxrss / 1024.0
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 
-def make_psd(path, size):
-    # Plasma gives photograph-like detail, which is what DXT1 encoders see.
-    subprocess.run(["/usr/bin/convert", "-size", f"{size}x{size}", "-seed", "7",
-                    "plasma:fractal", "-depth", "8", "-type", "TrueColor", path], check=True)
+def convert(args):
+    subprocess.run(["/usr/bin/convert"] + args, check=True, stdout=subprocess.DEVNULL)
+
+
+def make_inputs(work, size):
+    """Plasma PSDs (photograph-like detail, which is what DXT1 encoders see)
+    in 8-bit RGB, 16-bit RGB and 8-bit CMYK, and the 8-bit picture as PNG
+    for nvcompress. Read once afterwards so no run pays for the disk."""
+    base = os.path.join(work, f"plasma{size}")
+    plasma = ["-size", f"{size}x{size}", "-seed", "7", "plasma:fractal"]
+    convert(plasma + ["-depth", "8", "-type", "TrueColor", base + "-rgb8.psd"])
+    convert(plasma + ["-depth", "16", "-type", "TrueColor", base + "-rgb16.psd"])
+    convert(plasma + ["-colorspace", "CMYK", "-depth", "8", base + "-cmyk8.psd"])
+    convert([base + "-rgb8.psd[0]", base + "-rgb8.png"])
+    for suffix in ("-rgb8.psd", "-rgb16.psd", "-cmyk8.psd", "-rgb8.png"):
+        with open(base + suffix, "rb") as f:
+            while f.read(1 << 20):
+                pass
+    return base
+
+
+def row(label, a, b, pairs, env):
+    for cmd in (a, b):  # warm-up: caches, page tables, fontconfig's cache
+        measure(cmd, env)
+    runs_a, runs_b = [], []
+    for _ in range(pairs):
+        runs_a.append(measure(a, env))
+        runs_b.append(measure(b, env))
+    wall = [x[0] / y[0] for x, y in zip(runs_a, runs_b)]
+    cpu = [x[1] / y[1] for x, y in zip(runs_a, runs_b)]
+    peak_a = statistics.median(r[2] for r in runs_a)
+    peak_b = statistics.median(r[2] for r in runs_b)
+    print(f"{label:<34} {statistics.median(r[0] for r in runs_a):>6.3f} "
+          f"{statistics.median(r[0] for r in runs_b):>6.3f}  "
+          f"{statistics.median(wall):>5.3f} [{min(wall):.2f}-{max(wall):.2f}]  "
+          f"{statistics.median(cpu):>5.3f} [{min(cpu):.2f}-{max(cpu):.2f}]  "
+          f"{peak_a:>6.0f} {peak_b:>6.0f} {peak_a / peak_b:>5.3f}", flush=True)
 
 
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    pairs = max(7, int(sys.argv[2]) if len(sys.argv) > 2 else 7)
     vantor = os.path.join(build, "vantor")
     libcalls = os.path.join(build, "bench", "bench_libcalls")
     work = tempfile.mkdtemp(prefix="vantor-bench-")
     env = dict(os.environ, XDG_RUNTIME_DIR=work, XDG_CONFIG_HOME=work)
-    print(f"{'size':>10} {'tool':>12} {'median s':>9} {'peak MiB':>9} {'x vantor':>9}")
-    for size in (2048, 4096):
-        psd = os.path.join(work, f"plasma{size}.psd")
-        make_psd(psd, size)
-        mips = int(math.log2(size)) + 1
-        tools = {
-            "vantor": [vantor, "-i", psd, "-o", work, "-q"],
-            "libcalls": [libcalls, psd, os.path.join(work, "libcalls.dds")],
-            "imagemagick": ["/usr/bin/convert", psd + "[0]", "-define", "dds:compression=dxt1",
-                            "-define", f"dds:mipmaps={mips}", os.path.join(work, "im.dds")],
-        }
-        results = {}
-        for name, cmd in tools.items():
-            times, peaks = [], []
-            for _ in range(runs):
-                t, m = run(cmd, env)
-                times.append(t)
-                peaks.append(m)
-            results[name] = (statistics.median(times), max(peaks))
-        base = results["vantor"][0]
-        for name, (t, m) in results.items():
-            print(f"{size:>10} {name:>12} {t:>9.3f} {m:>9.1f} {t / base:>9.2f}")
-        v, l = results["vantor"], results["libcalls"]
-        print(f"{size:>10} vantor/libcalls time {v[0] / l[0]:.3f}, peak memory {v[1] / l[1]:.3f}")
-    subprocess.run(["rm", "-rf", work])
+    out = os.path.join(work, "out")
+    os.makedirs(out)
+
+    def v(psd, *options):
+        return [vantor, "-i", psd, "-o", out, "-q", *options]
+
+    frame = ["--fr-solid-left=20", "--fr-solid-right=20", "--fr-solid-top=20",
+             "--fr-solid-bottom=20", "--fr-solid-left-color=FFFF00",
+             "--fr-solid-right-color=00FF00", "--fr-solid-top-color=FF0000",
+             "--fr-solid-bottom-color=0000FF", "--fr-solid-opacity=200"]
+    text = ["--wm-text=Tarnwell test texture %width%x%height%", "--wm-text-antialiasing",
+            "--wm-back-opacity=90"]
+    half = ["--width=50", "--height=50", "--width-unit=percent", "--height-unit=percent"]
+
+    print(f"{pairs} pairs A B after one warm-up pair; ratios are A/B, median [lowest-highest]")
+    print(f"{'row (A vs B)':<34} {'A s':>6} {'B s':>6}  {'wall A/B':<17}  {'cpu A/B':<17}  "
+          f"{'A MiB':>6} {'B MiB':>6} {'ratio':>5}")
+    try:
+        for size in (2048, 4096):
+            base = make_inputs(work, size)
+            rgb8, png = base + "-rgb8.psd", base + "-rgb8.png"
+            mips = int(math.log2(size)) + 1
+            bare = [libcalls, rgb8, os.path.join(out, "bare.dds")]
+            magick = ["/usr/bin/convert", rgb8 + "[0]", "-define", "dds:compression=dxt1",
+                      "-define", f"dds:mipmaps={mips}", os.path.join(out, "im.dds")]
+            nvidia = ["/usr/bin/nvcompress", "-fast", "-bc1", png, os.path.join(out, "nv.dds")]
+            row(f"{size} rgb8 vantor vs bare calls", v(rgb8), bare, pairs, env)
+            row(f"{size} rgb8 vantor vs ImageMagick", v(rgb8), magick, pairs, env)
+            row(f"{size} rgb8 vantor vs nvcompress", v(rgb8), nvidia, pairs, env)
+            if size != 4096:
+                continue
+            row(f"{size} rgb8 frame vs plain vantor", v(rgb8, *frame), v(rgb8), pairs, env)
+            row(f"{size} rgb8 text mark vs plain vantor", v(rgb8, *text), v(rgb8), pairs, env)
+            row(f"{size} rgb8 resize 50% vs bare calls", v(rgb8, *half),
+                [libcalls, rgb8, os.path.join(out, "bare.dds"), "--half"], pairs, env)
+            for kind in ("rgb16", "cmyk8"):
+                psd = f"{base}-{kind}.psd"
+                row(f"{size} {kind} vantor vs bare calls", v(psd),
+                    [libcalls, psd, os.path.join(out, "bare.dds")], pairs, env)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "engine/canvas_image.h"
 
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
@@ -78,6 +80,20 @@ FiImage LoadPictureFile(const std::string& path, std::string* why) {
                     std::to_string(ImageHeight(picture)) + " pixels)");
     return picture;
 }
+
+bool CompositeOnto(FIBITMAP* image, FIBITMAP* layer, int x, int y) {
+    if (!image || !layer || x < 0 || y < 0) return false;
+    const int64_t right = int64_t{x} + FreeImage_GetWidth(layer);
+    const int64_t bottom = int64_t{y} + FreeImage_GetHeight(layer);
+    if (right > FreeImage_GetWidth(image) || bottom > FreeImage_GetHeight(image)) return false;
+    FiImage under(FreeImage_Copy(image, x, y, static_cast<int>(right), static_cast<int>(bottom)));
+    if (!under) return false;
+    FiImage blended(FreeImage_Composite(layer, FALSE, nullptr, under.get()));
+    if (!blended) return false;
+    return FreeImage_Paste(image, blended.get(), x, y, 256);  // 256: copy, not blend
+}
+
+void ReturnScratchMemory() { malloc_trim(0); }
 
 CanvasColor HexCanvasColor(const std::string& hex, int64_t opacity) {
     const uint32_t color = ColorFromHex(hex);  // red + 256 * green + 65536 * blue

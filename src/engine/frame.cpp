@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/settings.h"
 #include "engine/canvas_image.h"
@@ -20,7 +22,9 @@ struct Bands {
 // Corner squares first, then the four trapezoids whose slanted sides split
 // each corner along its diagonal; the squares fill the seam that the
 // anti-aliased diagonals would otherwise leave.
-void PaintBands(Canvas& canvas, int64_t W, int64_t H, const Bands& b) {
+// `origin` is where the canvas's top-left corner lies on the image.
+void PaintBands(Canvas& canvas, int64_t originX, int64_t originY, int64_t W, int64_t H,
+                const Bands& b) {
     const ConversionSettings& s = Settings();
     const CanvasColor top = HexCanvasColor(s.SolidTopColor, 255);
     const CanvasColor right = HexCanvasColor(s.SolidRightColor, 255);
@@ -30,6 +34,7 @@ void PaintBands(Canvas& canvas, int64_t W, int64_t H, const Bands& b) {
 
     CanvasPainter painter(canvas);
     if (!painter.Ready()) return;
+    painter.Translate(static_cast<double>(-originX), static_cast<double>(-originY));
     auto rectangle = [&](CanvasColor color, int64_t x, int64_t y, int64_t w, int64_t h) {
         painter.SetFill(color);
         painter.AddRectangle(static_cast<double>(x), static_cast<double>(y), static_cast<double>(w),
@@ -53,6 +58,41 @@ void PaintBands(Canvas& canvas, int64_t W, int64_t H, const Bands& b) {
                    N(H - T - B) + " Z");
 }
 
+// A part of the image that the frame may cover, top-left corner and size.
+struct Region {
+    int x, y, width, height;
+};
+
+// The four bands when they lie side by side inside the image (their inner
+// edges run along whole pixels, so nothing is drawn beyond them); the whole
+// image for sizes that overlap, overrun or are negative, where the shapes
+// can land anywhere.
+std::vector<Region> FrameRegions(int W, int H, const Bands& b) {
+    const bool inside = b.left >= 0 && b.right >= 0 && b.top >= 0 && b.bottom >= 0 &&
+                        b.left + b.right <= W && b.top + b.bottom <= H;
+    if (!inside) return {{0, 0, W, H}};
+    const int L = static_cast<int>(b.left), R = static_cast<int>(b.right);
+    const int T = static_cast<int>(b.top), B = static_cast<int>(b.bottom);
+    const int middle = H - T - B;
+    std::vector<Region> regions;
+    for (const Region& r : {Region{0, 0, W, T}, Region{0, H - B, W, B}, Region{0, T, L, middle},
+                            Region{W - R, T, R, middle}})
+        if (r.width > 0 && r.height > 0) regions.push_back(r);
+    return regions;
+}
+
+// The frame over one region as a 32-bit bitmap with straight alpha: the
+// bands drawn at full opacity, then faded as a whole to the frame's opacity.
+FiImage FrameLayer(const Region& r, int W, int H, const Bands& b) {
+    Canvas bands = CreateCanvas(r.width, r.height);
+    if (!bands) return nullptr;
+    PaintBands(bands, r.x, r.y, W, H, b);
+    Canvas faded = CreateCanvas(r.width, r.height);
+    if (!faded) return nullptr;
+    DrawCanvas(faded, bands, 0, 0, Settings().SolidOpacity);
+    return BitmapFromCanvas(faded);
+}
+
 }  // namespace
 
 FiImage DrawFrame(FiImage image, int width, int height) {
@@ -60,19 +100,24 @@ FiImage DrawFrame(FiImage image, int width, int height) {
     if (s.DoFrame == 0 || !image) return image;
     if (FreeImage_GetBPP(image.get()) != 24) image.reset(FreeImage_ConvertTo24Bits(image.get()));
     if (s.DoFrame != 1 || !image) return image;
+    // The frame is laid over an image of the size it was drawn for.
+    if (ImageWidth(image) != width || ImageHeight(image) != height) return nullptr;
 
-    Canvas bands = CreateCanvas(width, height);
-    if (!bands) return image;
-    PaintBands(bands, width, height, Bands{s.SolidLeft, s.SolidRight, s.SolidTop, s.SolidBottom});
-
-    // The frame's opacity applies to the whole drawing at once.
-    Canvas faded = CreateCanvas(width, height);
-    if (!faded) return image;
-    DrawCanvas(faded, bands, 0, 0, s.SolidOpacity);
-
-    FiImage frame = BitmapFromCanvas(faded);
-    if (!frame) return image;
-    return FiImage(FreeImage_Composite(frame.get(), FALSE, nullptr, image.get()));
+    // Drawn and composited band by band: the cost follows the bands, not the
+    // image. Every layer is drawn before any is laid down, so a canvas that
+    // cannot be made skips the whole frame.
+    const Bands bands{s.SolidLeft, s.SolidRight, s.SolidTop, s.SolidBottom};
+    std::vector<std::pair<Region, FiImage>> layers;
+    for (const Region& r : FrameRegions(width, height, bands)) {
+        FiImage layer = FrameLayer(r, width, height, bands);
+        if (!layer) return image;
+        layers.emplace_back(r, std::move(layer));
+    }
+    for (const auto& [r, layer] : layers)
+        if (!CompositeOnto(image.get(), layer.get(), r.x, r.y)) return nullptr;
+    layers.clear();
+    ReturnScratchMemory();
+    return image;
 }
 
 }  // namespace vantor

@@ -4,22 +4,20 @@
 #include <IL/ilu.h>
 
 #include <cstdint>
-#include <limits>
-#include <memory>
-#include <new>
 #include <optional>
 
 #include "core/state.h"
 #include "engine/color.h"
 #include "engine/conversion_run.h"
 #include "engine/dds_save.h"
+#include "engine/devil_handover.h"
 #include "engine/frame.h"
 #include "engine/image.h"
 #include "engine/naming.h"
 #include "engine/output_guard.h"
+#include "engine/psd_source.h"
 #include "engine/transform.h"
 #include "engine/watermark.h"
-#include "engine/psd_source.h"
 #include "platform/files.h"
 
 namespace vantor {
@@ -50,27 +48,15 @@ FiImage ToneMap(FiImage image) {
     return FiImage(FreeImage_TmoDrago03(image.get(), 1.0, 0.0));
 }
 
-// Bottom-up BGRA rows of width * 4 bytes, or nothing when it cannot be had.
-std::unique_ptr<uint8_t[]> RawBgraPixels(const FiImage& image, int width, int height) {
-    const uint64_t pitch = static_cast<uint64_t>(width) * 4;
-    const uint64_t bytes = pitch * static_cast<uint64_t>(height);
-    if (pitch > std::numeric_limits<int>::max() || bytes > std::numeric_limits<size_t>::max())
-        return nullptr;
-    std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[bytes]);
-    if (!pixels) return nullptr;
-    FreeImage_ConvertToRawBits(pixels.get(), image.get(), static_cast<int>(pitch), 32,
-                               FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
-    return pixels;
-}
-
-// Hands the pixels to the bound DevIL image, which copies them, then frees
-// them before the mipmap chain is built.
-void MakeDevilImage(std::unique_ptr<uint8_t[]> pixels, int width, int height) {
-    ILint depth = ilGetInteger(IL_IMAGE_DEPTH);
-    ilTexImage(static_cast<ILuint>(width), static_cast<ILuint>(height),
-               static_cast<ILuint>(depth), 4, IL_BGRA, IL_UNSIGNED_BYTE, pixels.get());
-    pixels.reset();
+// Hands the finished image to the bound DevIL image, which takes a copy of
+// its own, releases the image, and builds the mipmap chain. False when DevIL
+// could not take the pixels.
+bool MakeDevilImage(FiImage image) {
+    const bool handed = HandOverToDevil(image.get());
+    image.reset();  // DevIL's copy is all the later steps need
+    if (!handed) return false;
     iluBuildMipmaps();
+    return true;
 }
 
 // Writes the DDS under the temporary name and renames it over the output in
@@ -87,7 +73,6 @@ struct PipelineWork {
     int editHeight = 0;
     int width = 0;  // of the finished image
     int height = 0;
-    std::unique_ptr<uint8_t[]> pixels;
     std::optional<DevilImage> devil;
 };
 
@@ -145,17 +130,11 @@ bool StepOutputDepth(PipelineWork& work) {
     work.height = ImageHeight(work.image);
     return work.width != 0 && work.height != 0;
 }
-bool StepRawPixels(PipelineWork& work) {
-    work.pixels = RawBgraPixels(work.image, work.width, work.height);
-    work.image.reset();  // the pixels are all the later steps need
-    return work.pixels != nullptr;
-}
 bool StepDevilImage(PipelineWork& work) {
     ilEnable(IL_FILE_OVERWRITE);
     work.devil.emplace();
     ilBindImage(work.devil->Name());
-    MakeDevilImage(std::move(work.pixels), work.width, work.height);
-    return true;
+    return MakeDevilImage(std::move(work.image));
 }
 bool StepOutputPaths(PipelineWork& work) {
     ConversionState& state = State();
@@ -189,7 +168,6 @@ const PipelineStep kPipelineSteps[] = {
     {"frame", StepFrame},
     {"watermark", StepWatermark},
     {"output depth", StepOutputDepth},
-    {"raw pixels", StepRawPixels},
     {"DevIL image and mipmaps", StepDevilImage},
     {"output paths", StepOutputPaths},
     {"save and move", StepSave},

@@ -149,19 +149,19 @@ FiImage Compose(FiImage image, FiImage mark, int width, int height, const Placem
     at.x += p.originX;
     at.y += p.originY;
 
-    FiImage layer(FreeImage_AllocateT(FIT_BITMAP, width, height, FreeImage_GetBPP(mark.get()), 0,
-                                      0, 0));
-    if (!layer) return nullptr;
+    // The mark is laid over the image where it lands and nowhere else: the
+    // rest of an image-sized layer would be transparent and leave the pixels
+    // under it as they are.
+    if (ImageWidth(image) != width || ImageHeight(image) != height) return nullptr;
     constexpr int64_t kIntMax = std::numeric_limits<int>::max();
-    const bool inRange = at.x >= 0 && at.y >= 0 && at.x <= kIntMax && at.y <= kIntMax;
+    const bool inside = at.x >= 0 && at.y >= 0 && at.x <= kIntMax && at.y <= kIntMax &&
+                        at.x + ImageWidth(mark) <= width && at.y + ImageHeight(mark) <= height;
     // A watermark reaching outside the image is refused whole: the image then
-    // goes on without one. 256 copies the pixels as they are (255 would blend
-    // and lose one step of every value).
-    if (inRange) {
-        [[maybe_unused]] BOOL pasted = FreeImage_Paste(layer.get(), mark.get(), static_cast<int>(at.x),
-                                                      static_cast<int>(at.y), 256);
-    }
-    return FiImage(FreeImage_Composite(layer.get(), FALSE, nullptr, image.get()));
+    // goes on without one.
+    if (!inside) return image;
+    if (!CompositeOnto(image.get(), mark.get(), static_cast<int>(at.x), static_cast<int>(at.y)))
+        return nullptr;
+    return image;
 }
 
 }  // namespace
@@ -222,7 +222,10 @@ FiImage DrawWatermark(FiImage image, int width, int height) {
     if (!image) return image;
     FiImage mark = kind == 1 ? RenderText() : kind == 2 ? RenderPicture() : nullptr;
     if (!mark) return image;
-    return Compose(std::move(image), std::move(mark), width, height, PlacementFor(kind, width, height));
+    image = Compose(std::move(image), std::move(mark), width, height,
+                    PlacementFor(kind, width, height));
+    ReturnScratchMemory();
+    return image;
 }
 
 bool LoadWatermarkFont() {

@@ -201,6 +201,10 @@ void CanvasPainter::SetFill(CanvasColor color) {
     if (mContext) SetSource(mContext.get(), color);
 }
 
+void CanvasPainter::Translate(double dx, double dy) {
+    if (mContext) cairo_translate(mContext.get(), dx, dy);
+}
+
 void CanvasPainter::AddRectangle(double x, double y, double width, double height) {
     if (mContext) cairo_rectangle(mContext.get(), x, y, width, height);
 }

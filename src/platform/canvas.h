@@ -74,6 +74,9 @@ public:
     bool Ready() const { return mContext != nullptr; }
 
     void SetFill(CanvasColor color);
+    // Shifts everything added from now on by (dx, dy): shapes given in the
+    // coordinates of a larger picture land on a canvas holding one part of it.
+    void Translate(double dx, double dy);
     void AddRectangle(double x, double y, double width, double height);
     // Commands separated by spaces: "M x y" moves to a point, "l dx dy" draws
     // a line by an offset, "Z" closes the figure. Numbers are decimal
