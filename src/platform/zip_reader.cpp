@@ -22,8 +22,10 @@ ArchiveHandle OpenZip(const std::string& path) {
     if (info.kind != PathInfo::File || info.size <= 0 || info.size > kMaxZipArchiveBytes) return {};
     ArchiveHandle a(archive_read_new());
     if (!a) return {};
-    // Zip only: no other format or outer filter may sneak in under a theme's name.
-    if (archive_read_support_format_zip(a.get()) != ARCHIVE_OK) return {};
+    // Zip only, read through its central directory: no other format or outer
+    // filter sneaks in under a theme's name, and an archive whose directory
+    // is cut off (an interrupted download) does not open at all.
+    if (archive_read_support_format_zip_seekable(a.get()) != ARCHIVE_OK) return {};
     if (archive_read_open_filename(a.get(), path.c_str(), 64 * 1024) != ARCHIVE_OK) return {};
     return a;
 }
