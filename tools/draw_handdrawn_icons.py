@@ -192,11 +192,17 @@ def draw_selectall(p):
 
 
 def draw_convert(p):
-    p.circle(128, 128, 90, None, 200, 340)
-    p.circle(128, 128, 90, None, 20, 160)
-    p.shape([(218, 128 - 35), (250, 128 - 35), (218, 128 + 20)], ORANGE)
-    p.shape([(38, 128 + 35), (6, 128 + 35), (38, 128 - 20)], ORANGE)
-    p.shape([(95, 95), (161, 95), (161, 161), (95, 161)], ORANGE)
+    # Two arcs chasing each other, each ending in a filled arrowhead.
+    r = 88
+    for start, end in ((200, 330), (20, 150)):
+        p.circle(128, 128, r, None, start, end)
+        a = math.radians(end)
+        x, y = 128 + r * math.cos(a), 128 + r * math.sin(a)
+        tx, ty = -math.sin(a), math.cos(a)  # direction of travel
+        nx, ny = math.cos(a), math.sin(a)   # outwards
+        tip = (x + tx * 45, y + ty * 45)
+        p.shape([tip, (x + nx * 32, y + ny * 32), (x - nx * 32, y - ny * 32)], ORANGE)
+    p.shape([(100, 100), (156, 100), (156, 156), (100, 156)], PAPER)
 
 
 def draw_error(p):
