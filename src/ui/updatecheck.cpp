@@ -39,7 +39,7 @@ void CheckNow(QWidget* parent) {
 
 // Asks only when the interval since UpdateDate has passed; either answer
 // starts the next interval now.
-void AutoCheck(QWidget* parent) {
+void AutoCheckForUpdates(QWidget* parent) {
     if (State().CommandLineMode == "T") return;  // screenshot run
     ConversionSettings& settings = Settings();
     const int32_t now = NowLocalSeconds();
@@ -55,7 +55,7 @@ void AutoCheck(QWidget* parent) {
 
 void CheckForUpdates(QWidget* parent, bool automatic) {
     if (automatic)
-        AutoCheck(parent);
+        AutoCheckForUpdates(parent);
     else
         CheckNow(parent);
 }
