@@ -444,7 +444,14 @@ TEST_F(CliTest, ParametersWithoutInputStartTheWindowFace) {
     }
     // The uninstall page and the screenshot mode are windows of their own:
     // neither prints to the console nor opens the main window.
-    EXPECT_EQ(Run({"-U"}).out, "");
+    // The uninstall page waits for its user (window tests drive it): it
+    // prints nothing, writes no configuration and is still showing when
+    // `timeout` ends it.
+    const RunResult page =
+        test::RunShell("QT_QPA_PLATFORM=offscreen timeout 3 " + Command("-U") + " </dev/null");
+    EXPECT_EQ(page.out, "");
+    EXPECT_EQ(page.exitCode, 124);
+    EXPECT_FALSE(std::filesystem::exists(Home() + "config/Tarnwell/vantor/config.ini"));
     EXPECT_EQ(Run({"-T", "{home}missing/"}).out, "");
 }
 
