@@ -34,6 +34,7 @@
 #include "ui/mainwindow.h"
 #include "ui/pictures.h"
 #include "ui/qtext.h"
+#include "ui/themes.h"
 
 namespace vantor {
 namespace {
@@ -153,7 +154,8 @@ void RunDesktop(int argc, char** argv, const std::string& input) {
     LoadConfig();
     LoadStringTable("");
     LoadBuiltinPictures();
-    // The chosen icon theme replaces the built-in pictures here once themes exist.
+    ScanThemes();
+    ApplyTheme(true, true, true);
 
     MainWindow window;
     window.SetUp(State().CommandLineMode != "T");
@@ -171,6 +173,8 @@ void RunScreenshotMode(int argc, char** argv, const std::string& given) {
     std::unique_ptr<QApplication> app = MakeApplication(argc, argv);
     if (!app) return;
     LoadBuiltinPictures();
+    ScanThemes();
+    ApplyTheme(true, true, true);
 
     ConversionSettings& s = Settings();
     s.WindowX = 400;

@@ -3,8 +3,10 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "formats/catalogue.h"
+#include "ui/builtin_pictures.h"
 #include "ui/hooks.h"
 #include "ui/mainwindow.h"
+#include "ui/themes.h"
 
 namespace vantor {
 
@@ -13,11 +15,16 @@ void ApplyInterfaceChanges() {
     if (!window) return;
     ConversionState& state = State();
     if (state.InterfaceRefresh == 2) {  // icon size: only the toolbar changes
+        ApplyTheme(false, false, true);
         window->BuildToolbar();
         window->PostLayout();
         state.InterfaceRefresh = 0;
     }
     if (state.InterfaceRefresh == 1) {  // theme: every picture may have changed
+        // Start again from the built-in pictures, so a picture the new theme
+        // lacks does not keep the old theme's.
+        LoadBuiltinPictures();
+        ApplyTheme(true, true, true);
         window->BuildMenuBar();
         window->BuildToolbar();
         window->BuildSideButtons();

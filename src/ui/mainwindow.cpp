@@ -20,19 +20,19 @@
 #include "core/product.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "core/web_addresses.h"
 #include "engine/job.h"
-#include "platform/qt/open_url.h"
+#include "platform/files.h"
+#include "platform/qt/browser.h"
 #include "ui/builtin_pictures.h"
 #include "ui/format_choice.h"
 #include "ui/hooks.h"
 #include "ui/pictures.h"
 #include "ui/qtext.h"
+#include "ui/themes.h"
 
 namespace vantor {
 namespace {
-
-// The maker's support address, for command 21 (the reserved .example domain).
-constexpr const char* kSupportAddress = "support@tarnwell.example";
 
 // Fixed sizes of the window.
 constexpr int kMinimumWidth = 510;
@@ -96,21 +96,6 @@ const MenuRow kMenus[] = {
 const int kToolbarCommands[] = {0,  5,          7,  kSeparator, 17, kSeparator,
                                 14, kSeparator, 18, 21,         22, 23};
 const int kSideButtonCommands[3] = {5, 7, 8};
-
-int ToolbarIconSize(int uiSize) {
-    switch (uiSize) {
-        case 1:
-            return 24;
-        case 2:
-            return 32;
-        case 3:
-            return 48;
-        case 4:
-            return 64;
-        default:
-            return 16;
-    }
-}
 
 QString CommandText(const CommandRow& row) {
     return Text("Menu", row.key);
@@ -347,12 +332,10 @@ void MainWindow::RunCommand(int command) {
             OpenManual();
             break;
         case 21:
-            OpenInBrowser(QStringLiteral("mailto:") + QString::fromLatin1(kSupportAddress) +
-                          QStringLiteral("?subject=") + ToQ(ProductTitle()) +
-                          QStringLiteral(" Feedback"));
+            OpenInBrowser(SupportMailUrl() + "?subject=" + ProductTitle() + " Feedback");
             break;
         case 22:
-            OpenInBrowser(QString::fromLatin1(kWebAddress));
+            OpenInBrowser(kWebAddress);
             break;
         case 23:
             CheckForUpdates(this, false);
@@ -366,7 +349,9 @@ void MainWindow::RunCommand(int command) {
 }
 
 void MainWindow::OpenManual() {
-    OpenLocalFile(ToQ(State().ProgramFolder) + QStringLiteral("vantor.html"));
+    // A missing manual is ignored, as the design says of the help file.
+    const std::string manual = State().ProgramFolder + "vantor.html";
+    if (FileExists(manual)) OpenInBrowser(manual);
 }
 
 QString MainWindow::StatusText() const {

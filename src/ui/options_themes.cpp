@@ -1,12 +1,13 @@
 #include "ui/options_themes.h"
 
+#include "core/theme_archive.h"
+
 namespace vantor {
 namespace {
 
-// The installed themes. Until the theme scan is wired in here, no theme is
-// listed and the page offers "None".
+// The installed themes as the last scan found them (file name -> title).
 std::map<std::string, std::string> InstalledThemes() {
-    return {};
+    return ThemeList().names;
 }
 
 ThemeListSource gSource = nullptr;
