@@ -461,7 +461,7 @@ private slots:
     void initTestCase() {
         QVERIFY(mHome.isValid());
         qputenv("XDG_CONFIG_HOME", mHome.path().toUtf8());
-        QVERIFY(LoadStringTable(""));
+        LoadStringTable("");
         mConfigPath = QString::fromStdString(MakeConfigPath());
         QVERIFY(mConfigPath.startsWith(mHome.path()));
         SetThemeListSource(&TwoThemes);

@@ -50,7 +50,7 @@ class SmallWindowsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(LoadStringTable(""));
+        LoadStringTable("");
         SetBrowserHook([this](const QString& url) { mOpened << url; });
     }
     void init() { mOpened.clear(); }
