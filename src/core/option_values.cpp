@@ -20,9 +20,7 @@ std::string CleanText(std::string_view text) {
 }
 
 int32_t ReadWholeNumber(std::string_view text) {
-    const long long value = LeadingInteger(text);
-    return static_cast<int32_t>(std::clamp<long long>(value, std::numeric_limits<int32_t>::min(),
-                                                      std::numeric_limits<int32_t>::max()));
+    return LeadingIntegerClamped(text);
 }
 
 double ReadDecimal(std::string_view text) {

@@ -75,12 +75,17 @@ bool SaveDdsReplacing(const std::string& temporaryPath, const std::string& outpu
         NoteFailure(WriteFailureReason(file.Error()));
         return false;
     }
-    ILuint saved = 0;
+    // ilSaveF's result is no guide: DevIL passes the byte count through a
+    // boolean, so any file whose size is a multiple of 256 reads as failed.
+    // DevIL's own error state and our writer's say whether it worked.
+    while (ilGetError() != IL_NO_ERROR) {
+    }
     {
         WriterScope writer;
-        saved = ilSaveF(IL_DDS, &file);
+        (void)ilSaveF(IL_DDS, &file);
     }
-    if (file.Error() != 0 || saved == 0 || file.Position() == 0) {
+    const bool encoded = ilGetError() == IL_NO_ERROR;
+    if (file.Error() != 0 || !encoded || file.Position() == 0) {
         NoteFailure(file.Error() != 0 ? WriteFailureReason(file.Error())
                                       : "the DDS encoder failed");
         return false;

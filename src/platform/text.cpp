@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cwctype>
 
@@ -206,25 +207,52 @@ int HexDigitValue(char c) {
     return -1;
 }
 
-int32_t LeadingInteger(std::string_view text, bool radixPrefixes) {
+namespace {
+
+// A leading whole number as it is read: its sign, its low 32 bits, and
+// whether its magnitude went past 32 bits on the way.
+struct LeadingDigits {
+    bool negative = false;
+    uint32_t low = 0;
+    bool beyond32Bits = false;
+};
+
+LeadingDigits ReadLeadingDigits(std::string_view text, bool radixPrefixes) {
+    LeadingDigits read;
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) read.negative = text[i++] == '-';
     int base = 10;
     if (radixPrefixes && i < text.size() && (text[i] == '$' || text[i] == '%')) {
         base = text[i] == '$' ? 16 : 2;
         ++i;
     }
-    // Unsigned arithmetic wraps, keeping exactly the low 32 bits.
-    uint32_t value = 0;
+    uint64_t magnitude = 0;  // exact until it passes 32 bits
     for (; i < text.size(); ++i) {
         const int digit = HexDigitValue(text[i]);
         if (digit < 0 || digit >= base) break;
-        value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
+        // Unsigned arithmetic wraps, keeping exactly the low 32 bits.
+        read.low = read.low * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
+        if (!read.beyond32Bits) {
+            magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+            read.beyond32Bits = magnitude > 0xFFFFFFFFull;
+        }
     }
-    if (negative) value = 0u - value;
-    return static_cast<int32_t>(value);
+    return read;
+}
+
+}  // namespace
+
+int32_t LeadingInteger(std::string_view text, bool radixPrefixes) {
+    const LeadingDigits read = ReadLeadingDigits(text, radixPrefixes);
+    return static_cast<int32_t>(read.negative ? 0u - read.low : read.low);
+}
+
+int32_t LeadingIntegerClamped(std::string_view text) {
+    const LeadingDigits read = ReadLeadingDigits(text, false);
+    const int64_t magnitude = read.beyond32Bits ? (int64_t{1} << 32) : int64_t{read.low};
+    const int64_t value = read.negative ? -magnitude : magnitude;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace vantor

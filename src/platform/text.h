@@ -41,6 +41,10 @@ std::string Latin1ToUtf8(std::string_view bytes);
 // ones. The number is kept to its low 32 bits as it is read, as the fields it
 // ends in keep them, so no length of input can overflow.
 int32_t LeadingInteger(std::string_view text, bool radixPrefixes = false);
+// The same reading for a typed field, where a value past the 32-bit range
+// means "as far as it goes": it stops at the nearest end of the range
+// instead of keeping the low bits.
+int32_t LeadingIntegerClamped(std::string_view text);
 // Value of one hexadecimal digit (either letter case); -1 for anything else.
 int HexDigitValue(char c);
 

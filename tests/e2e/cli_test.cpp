@@ -429,9 +429,10 @@ TEST_F(CliTest, SecondInstanceEndsAtOnceSilently) {
 
 TEST_F(CliTest, ParametersWithoutInputStartTheWindowFace) {
     // The window opens (offscreen) and prints nothing; a termination request
-    // after two seconds closes it the orderly way, which saves config.ini.
+    // after five seconds (time enough under the sanitizers) closes it the
+    // orderly way, which saves config.ini.
     auto window = [this](const std::string& args) {
-        return test::RunShell("QT_QPA_PLATFORM=offscreen timeout --preserve-status -s TERM 2 " +
+        return test::RunShell("QT_QPA_PLATFORM=offscreen timeout --preserve-status -s TERM 5 " +
                               Command(args) + " </dev/null");
     };
     const std::string config = Home() + "config/Tarnwell/vantor/config.ini";
@@ -443,15 +444,15 @@ TEST_F(CliTest, ParametersWithoutInputStartTheWindowFace) {
         EXPECT_TRUE(Exists(config)) << args;
     }
     // The uninstall page and the screenshot mode are windows of their own:
-    // neither prints to the console nor opens the main window.
-    // The uninstall page waits for its user (window tests drive it): it
-    // prints nothing, writes no configuration and is still showing when
-    // `timeout` ends it.
+    // neither prints to the console nor opens the main window. The uninstall
+    // page waits for its user (window tests drive it): it prints nothing,
+    // writes no configuration and is still showing when `timeout` ends it.
+    std::filesystem::remove(config);
     const RunResult page =
         test::RunShell("QT_QPA_PLATFORM=offscreen timeout 3 " + Command("-U") + " </dev/null");
     EXPECT_EQ(page.out, "");
     EXPECT_EQ(page.exitCode, 124);
-    EXPECT_FALSE(std::filesystem::exists(Home() + "config/Tarnwell/vantor/config.ini"));
+    EXPECT_FALSE(std::filesystem::exists(config));
     EXPECT_EQ(Run({"-T", "{home}missing/"}).out, "");
 }
 
