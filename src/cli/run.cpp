@@ -1,5 +1,7 @@
 #include "cli/run.h"
 
+#include <filesystem>
+
 #include "cli/options.h"
 #include "cli/report.h"
 #include "core/product.h"
@@ -148,7 +150,9 @@ NextFace RunCommandLine(const std::vector<std::string>& parameters) {
     // with it in the input field. Anything option-like keeps its meaning.
     if (parameters.size() == 1 && !parameters[0].empty() && parameters[0][0] != '-' &&
         FileExists(parameters[0]))
-        return {NextFace::Window, {}, parameters[0]};
+        // Absolute, so the field and the folder list it fills still mean the
+        // same file whatever folder the program was started from.
+        return {NextFace::Window, {}, std::filesystem::absolute(parameters[0]).lexically_normal()};
 
     // Commands that count only as the first parameter.
     const std::string first = OptionName(parameters, 0);

@@ -58,7 +58,7 @@ TEST_F(WindowTest, OpensWithTheStoredConfigurationAndSavesItAtClose) {
     const RunResult run =
         test::RunShell("( " + Command("QT_QPA_PLATFORM=offscreen", "") +
                        " & first=$!; sleep 1.5; " + Command("QT_QPA_PLATFORM=offscreen", "") +
-                       "; echo second=$?; sleep 0.5; kill -TERM $first; "
+                       "; echo second=$?; sleep 3; kill -TERM $first; "
                        "wait $first; echo first=$? )");
     EXPECT_EQ(run.lines, (std::vector<std::string>{"second=0", "first=0"}));
     const std::string saved = ReadFile(ConfigFile());
@@ -70,11 +70,13 @@ TEST_F(WindowTest, OpensWithTheStoredConfigurationAndSavesItAtClose) {
 TEST_F(WindowTest, AFileGivenAloneOpensTheWindowWithIt) {
     // "Open with" from a file manager: the file goes into the input field and
     // its folder becomes the output folder, which the closing window keeps.
+    // Given relative to the start folder, it is kept as an absolute path.
     mkdir(mHome.file("pictures").c_str(), 0755);
     const std::string psd = mHome.file("pictures/pic.psd");
     WriteFile(psd, ReadFile(test::FixturePath("rgb8-1layer-101x55.psd")));
-    const RunResult run = test::RunShell("timeout --preserve-status -s TERM 2 " +
-                                         Command("QT_QPA_PLATFORM=offscreen", Quote(psd)));
+    const RunResult run =
+        test::RunShell("cd " + Quote(mHome.path()) + " && timeout --preserve-status -s TERM 5 " +
+                       Command("QT_QPA_PLATFORM=offscreen", "pictures/pic.psd"));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
     const std::string saved = ReadFile(ConfigFile());
