@@ -217,9 +217,10 @@ TEST_F(WorkerTest, ProgressReadOnAnotherThreadMovesForward) {
             const int32_t index = Progress().ProgressIndex;
             EXPECT_GE(index, last);
             EXPECT_LE(index, kFiles);
-            if (index > 0)
+            if (index > 0) {
                 EXPECT_EQ(Progress().ProgressFile,
                           in.file("p" + std::to_string(index - 1) + ".psd"));
+            }
             last = index;
         }
         std::this_thread::yield();
