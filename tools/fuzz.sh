@@ -6,6 +6,13 @@
 set -uo pipefail
 build=$1 seconds=$2 fixtures=$3
 
+dict_for() {
+    case $1 in
+        psd_check_fuzz | psd_load_fuzz) echo "fuzz/psd.dict" ;;
+        ini_fuzz) echo "fuzz/ini.dict" ;;
+    esac
+}
+
 seeds_for() {
     case $1 in
         psd_check_fuzz | psd_load_fuzz) echo "$fixtures/psd tests/data/psd" ;;
@@ -26,7 +33,7 @@ for target in psd_check_fuzz psd_load_fuzz ini_fuzz; do
     while ((SECONDS < end)); do
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
             "$build/fuzz/$target" "$corpus" $seeds -max_total_time=$((end - SECONDS)) \
-            -max_len=65536 -timeout=20 -print_final_stats=1 \
+            -dict="$(dict_for $target)" -max_len=65536 -timeout=20 -print_final_stats=1 \
             -artifact_prefix="$findings/" >>"$findings/log.txt" 2>&1
         status=$?
         ((status == 0)) && break
