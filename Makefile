@@ -8,7 +8,7 @@ CMAKE_FLAGS += -DWERROR=ON
 endif
 DEMO_OUT := $(abspath $(BUILD)/demo)
 
-.PHONY: all deps build demo test test-asan bench clean
+.PHONY: all deps build demo test test-asan test-tsan fuzz bench clean
 
 all: build
 
@@ -35,6 +35,29 @@ test-asan:
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSANITIZE=ON"
 
+# The tests that start threads (ctest label "threads"), built with
+# ThreadSanitizer.
+test-tsan: deps
+	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-tsan -j$(JOBS) -t thread_tests
+	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure -j$(JOBS) -L threads
+
+# Every libFuzzer target for FUZZ_SECONDS each, built with clang and all of the
+# project's code instrumented. Seeds: the PSD fixtures (FUZZ_FIXTURES) and
+# tests/data; what a run learns stays in build-fuzz/corpus, what it finds in
+# build-fuzz/findings (tools/fuzz.sh). Nothing is written outside build-fuzz.
+FUZZ_SECONDS ?= 60
+FUZZ_FIXTURES ?= $(CURDIR)/../shared/fixtures
+FUZZ_CC ?= clang-14
+FUZZ_CXX ?= clang++-14
+FUZZ_TARGETS := psd_check_fuzz psd_load_fuzz ini_fuzz
+fuzz: deps
+	@CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVANTOR_FUZZ=ON -DVANTOR_TESTS=OFF >/dev/null
+	@cmake --build build-fuzz -j$(JOBS) -t $(FUZZ_TARGETS)
+	@bash tools/fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_FIXTURES)
+
 bench: build
 	@bash bench/run.sh $(BUILD)
 
@@ -44,4 +67,4 @@ package: build
 	@cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz

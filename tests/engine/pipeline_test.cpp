@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <thread>
+
 #include "core/settings.h"
 #include "core/state.h"
 #include "engine/job.h"
@@ -188,6 +191,44 @@ TEST_F(WorkerTest, OutputTakesTheInputOrACustomTime) {
     Settings().FileTimestamp = 0;  // CURRENT
     Run();
     EXPECT_GT(FileTimeLocal(out.file("a.dds")), 1600000000);
+}
+
+// The window face reads the progress from its own thread while the worker
+// runs: every value it sees under the lock is whole and moves forward only.
+TEST_F(WorkerTest, ProgressReadOnAnotherThreadMovesForward) {
+    TempDir in;
+    const std::string bytes = ReadFile(FixturePath("rgb8-1layer-101x55.psd"));
+    constexpr int kFiles = 6;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string input = in.file("p" + std::to_string(i) + ".psd");
+        WriteFile(input, bytes);
+        InputList()[input] = {};
+    }
+    ResetProgress();
+    std::atomic<bool> done{false};
+    std::thread worker([&done] {
+        BatchWorker(nullptr);
+        done = true;
+    });
+    int32_t last = 0;
+    while (!done) {
+        {
+            std::lock_guard<std::mutex> lock(Progress().ProgressLock);
+            const int32_t index = Progress().ProgressIndex;
+            EXPECT_GE(index, last);
+            EXPECT_LE(index, kFiles);
+            if (index > 0) {
+                EXPECT_EQ(Progress().ProgressFile,
+                          in.file("p" + std::to_string(index - 1) + ".psd"));
+            }
+            last = index;
+        }
+        std::this_thread::yield();
+    }
+    worker.join();
+    EXPECT_EQ(Progress().ConvertedCount, kFiles);
+    EXPECT_EQ(Progress().ProgressIndex, kFiles);
+    EXPECT_EQ(ListFolder(out.path()).size(), static_cast<size_t>(kFiles));
 }
 
 }  // namespace
