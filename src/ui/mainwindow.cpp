@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 
 #include "core/product.h"
 #include "core/settings.h"
@@ -37,6 +38,14 @@ namespace {
 // Fixed sizes of the window.
 constexpr int kMinimumWidth = 510;
 constexpr int kFixedHeight = 260;
+// The fixed height has room for toolbar icons up to this size; larger ones
+// add their extra pixels, or the panel's rows would be cut off at the bottom.
+constexpr int kIconsTheHeightHoldsWithoutGrowing = 32;
+
+int FixedHeight() {
+    return kFixedHeight +
+           std::max(0, ToolbarIconSize(Settings().UiSize) - kIconsTheHeightHoldsWithoutGrowing);
+}
 
 // Places of the controls on the panel and in the client area.
 constexpr QRect kInputLabelPlace{10, 5, 350, 20};
@@ -113,8 +122,8 @@ MainWindow::MainWindow() {
     gInstance = this;
     const ConversionSettings& s = Settings();
     setWindowTitle(ToQ(ProductTitle()));
-    setMinimumSize(kMinimumWidth, kFixedHeight);
-    setMaximumSize(QWIDGETSIZE_MAX, kFixedHeight);
+    setMinimumSize(kMinimumWidth, FixedHeight());
+    setMaximumSize(QWIDGETSIZE_MAX, FixedHeight());
     move(s.WindowX, s.WindowY);
     resize(s.WindowWidth, s.WindowHeight);
     setAcceptDrops(true);
@@ -240,6 +249,8 @@ void MainWindow::BuildToolbar() {
     mToolbarHeight = mToolbar->sizeHint().height();
     mToolbar->setGeometry(0, 0, width(), mToolbarHeight);
     mToolbar->show();
+    setMinimumHeight(FixedHeight());
+    setMaximumHeight(FixedHeight());
 }
 
 void MainWindow::BuildSideButtons() {

@@ -423,6 +423,10 @@ private slots:
         QCOMPARE(window.Toolbar()->iconSize(), QSize(64, 64));
         QApplication::processEvents();  // the posted size event lays out afresh
         QCOMPARE(window.Panel()->y(), window.Toolbar()->height());
+        // 64-pixel icons make the window taller by their extra 32 pixels, so
+        // every row of the panel stays whole.
+        QCOMPARE(window.height(), 292);
+        QVERIFY(window.OutputFormatList()->geometry().bottom() < window.Panel()->height());
     }
 
     // 5. A drop of three files takes the first; refused files change nothing.
