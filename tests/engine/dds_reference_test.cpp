@@ -26,6 +26,7 @@
 
 #include "core/settings.h"
 #include "core/state.h"
+#include "devil_environment.h"
 #include "engine/devil_handover.h"
 #include "engine/job.h"
 #include "engine/pipeline.h"
@@ -38,15 +39,6 @@ namespace vantor {
 namespace {
 
 using test::TempDir;
-
-class DevilEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ilInit();
-        iluInit();
-    }
-};
-const auto* const kDevil = ::testing::AddGlobalTestEnvironment(new DevilEnvironment);
 
 // FNV-1a, 64 bits: plenty to tell two files apart, and short to store.
 std::string Fingerprint(const std::string& bytes) {
@@ -316,7 +308,9 @@ struct DrawingCase {
     Edit edit;
 };
 
-void PrintTo(const DrawingCase& c, std::ostream* os) { *os << c.name << " on " << c.fixture; }
+void PrintTo(const DrawingCase& c, std::ostream* os) {
+    *os << c.name << " on " << c.fixture;
+}
 
 std::vector<DrawingCase> DrawingCases() {
     const char* tall = "rgb8-16layers-400x800.psd";

@@ -10,6 +10,7 @@
 
 #include "core/settings.h"
 #include "core/state.h"
+#include "devil_environment.h"
 #include "engine/job.h"
 #include "engine/worker.h"
 #include "platform/files.h"
@@ -22,15 +23,6 @@ using test::FixturePath;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
-
-class DevilEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ilInit();
-        iluInit();
-    }
-};
-const auto* const kDevil = ::testing::AddGlobalTestEnvironment(new DevilEnvironment);
 
 class PipelineTest : public ::testing::Test {
 protected:
@@ -64,14 +56,16 @@ struct FixtureCase {
     int sourceBpp;  // as FreeImage loads it; 0 when the file must be refused
 };
 
-class PipelineFixtureTest : public PipelineTest, public ::testing::WithParamInterface<FixtureCase> {};
+class PipelineFixtureTest : public PipelineTest,
+                            public ::testing::WithParamInterface<FixtureCase> {};
 
 TEST_P(PipelineFixtureTest, ConvertsOrRefusesCleanly) {
     const FixtureCase& c = GetParam();
     const bool ok = Convert(FixturePath(c.file));
     EXPECT_EQ(ok, c.sourceBpp != 0);
     EXPECT_EQ(State().SourceBpp, c.sourceBpp);
-    const std::string expectedName = State().OutputPath.empty() ? "" : FileNamePart(State().OutputPath);
+    const std::string expectedName =
+        State().OutputPath.empty() ? "" : FileNamePart(State().OutputPath);
     if (ok) {
         EXPECT_GT(QueryPath(State().OutputPath).size, 128);
         EXPECT_EQ(Leftovers({expectedName}), std::vector<std::string>{});
@@ -82,13 +76,14 @@ TEST_P(PipelineFixtureTest, ConvertsOrRefusesCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, PipelineFixtureTest,
-    ::testing::Values(FixtureCase{"rgb8-1layer-101x55.psd", 24}, FixtureCase{"gray16-raw-64x64.psd", 16},
-                      FixtureCase{"gray32-raw-64x64.psd", 32}, FixtureCase{"rgb16-raw-5x5.psd", 48},
-                      FixtureCase{"rgb32-alpha-100x150.psd", 128}, FixtureCase{"bitmap1-raw-63x63.psd", 1},
-                      FixtureCase{"indexed8-raw-64x64.psd", 8}, FixtureCase{"rgb8-compat-64x64.psb", 32},
-                      FixtureCase{"rgb8-nomerged-1x1.psd", 24}, FixtureCase{"broken-truncated-100x100.psd", 0},
-                      FixtureCase{"broken-depth0.psd", 0}, FixtureCase{"broken-channels48879.psd", 0},
-                      FixtureCase{"broken-signature.psd", 0}, FixtureCase{"broken-empty.psd", 0}),
+    ::testing::Values(
+        FixtureCase{"rgb8-1layer-101x55.psd", 24}, FixtureCase{"gray16-raw-64x64.psd", 16},
+        FixtureCase{"gray32-raw-64x64.psd", 32}, FixtureCase{"rgb16-raw-5x5.psd", 48},
+        FixtureCase{"rgb32-alpha-100x150.psd", 128}, FixtureCase{"bitmap1-raw-63x63.psd", 1},
+        FixtureCase{"indexed8-raw-64x64.psd", 8}, FixtureCase{"rgb8-compat-64x64.psb", 32},
+        FixtureCase{"rgb8-nomerged-1x1.psd", 24}, FixtureCase{"broken-truncated-100x100.psd", 0},
+        FixtureCase{"broken-depth0.psd", 0}, FixtureCase{"broken-channels48879.psd", 0},
+        FixtureCase{"broken-signature.psd", 0}, FixtureCase{"broken-empty.psd", 0}),
     [](const auto& info) {
         std::string name = info.param.file;
         for (char& ch : name)

@@ -17,6 +17,7 @@
 
 #include "core/settings.h"
 #include "core/state.h"
+#include "devil_environment.h"
 #include "engine/job.h"
 #include "platform/files.h"
 #include "test_support.h"
@@ -26,15 +27,6 @@ namespace {
 
 using test::FixturePath;
 using test::TempDir;
-
-class DevilEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ilInit();
-        iluInit();
-    }
-};
-const auto* const kDevil = ::testing::AddGlobalTestEnvironment(new DevilEnvironment);
 
 // One look at the progress values, taken under the lock.
 struct Snapshot {
