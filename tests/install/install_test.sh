@@ -30,9 +30,10 @@ for size in 16 22 24 32 48 64 128 256; do
   [[ $(identify -format '%m %w %h' "$png") == "PNG $size $size" ]] ||
     fail "${size}x${size}/apps/vantor.png is $(identify -format '%m %w %h' "$png")"
 done
-if [[ -d $build/gfx ]]; then
-  [[ -d $prefix/lib/vantor/gfx ]] || fail "the build tree has gfx/ but the installation has not"
-fi
+# The shipped theme and nothing of the build system beside it.
+[[ -s $prefix/lib/vantor/gfx/handdrawn.zip ]] || fail "the handdrawn theme is not installed"
+stray=$(find "$prefix/lib/vantor/gfx" -mindepth 1 ! -name '*.zip')
+[[ -z $stray ]] || fail "gfx/ holds more than theme archives: $stray"
 zcat "$prefix/share/man/man1/vantor.1.gz" | cmp -s - "$build/docs/vantor.1" || fail "vantor.1.gz is not the man page"
 
 # The desktop entry names what the installation holds.
