@@ -51,7 +51,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_FIXTURES ?= $(CURDIR)/../shared/fixtures
 FUZZ_CC ?= clang-14
 FUZZ_CXX ?= clang++-14
-FUZZ_TARGETS := psd_check_fuzz psd_load_fuzz ini_fuzz
+FUZZ_TARGETS := psd_check_fuzz psd_load_fuzz ini_fuzz theme_fuzz update_reply_fuzz
 fuzz: deps
 	@CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVANTOR_FUZZ=ON -DVANTOR_TESTS=OFF >/dev/null

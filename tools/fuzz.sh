@@ -3,6 +3,7 @@
 # A target that stops on a finding is started again until its time is up, so
 # one crash does not end the run; each finding stays in BUILD/findings/<target>.
 # Coverage reached (cov: edges, ft: features) is the last line of each log.
+# Seeds for the theme and update targets are made here, in BUILD/seeds.
 set -uo pipefail
 build=$1 seconds=$2 fixtures=$3
 
@@ -10,6 +11,8 @@ dict_for() {
     case $1 in
         psd_check_fuzz | psd_load_fuzz) echo "fuzz/psd.dict" ;;
         ini_fuzz) echo "fuzz/ini.dict" ;;
+        theme_fuzz) echo "fuzz/theme.dict" ;;
+        update_reply_fuzz) echo "fuzz/update_reply.dict" ;;
     esac
 }
 
@@ -17,10 +20,36 @@ seeds_for() {
     case $1 in
         psd_check_fuzz | psd_load_fuzz) echo "$fixtures/psd tests/data/psd" ;;
         ini_fuzz) echo "tests/data/config" ;;
+        theme_fuzz | update_reply_fuzz) echo "$build/seeds/$1" ;;
     esac
 }
 
-for target in psd_check_fuzz psd_load_fuzz ini_fuzz; do
+# Small theme archives from gfx/handdrawn (its theme.cfg with three of its
+# smallest pictures, and theme.cfg alone, deflated by the packing tool; the
+# same stored), the bare theme.cfg, and a few update replies and urls.
+make_seeds() {
+    local theme=$build/seeds/theme_fuzz reply=$build/seeds/update_reply_fuzz
+    local parts=$build/seeds/theme-parts
+    rm -rf "$theme" "$reply" "$parts"
+    mkdir -p "$theme" "$reply" "$parts/small" "$parts/cfg"
+    cp gfx/handdrawn/theme.cfg gfx/handdrawn/{delete,favfolder,infolder}_16.png "$parts/small/"
+    cp gfx/handdrawn/theme.cfg "$parts/cfg/"
+    python3 tools/make_theme_zip.py "$parts/small" "$theme/small.zip" || return 1
+    python3 tools/make_theme_zip.py "$parts/cfg" "$theme/cfg.zip" || return 1
+    python3 -c 'import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_STORED) as z:
+    z.write(sys.argv[2], "theme.cfg")' "$theme/stored.zip" gfx/handdrawn/theme.cfg || return 1
+    cp gfx/handdrawn/theme.cfg "$theme/theme.cfg"
+    rm -rf "$parts"
+    printf 'HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n220\r\n\r\n' >"$reply/ok"
+    printf 'HTTP/1.1 200 OK\r\n\r\n  \xc3\xa9t\xc3\xa9 \x00\r\n\r\n' >"$reply/utf8"
+    printf 'HTTP/1.0 404 Not Found\r\n' >"$reply/no-body"
+    printf 'http://updates.example.org:8080/check/version.txt' >"$reply/url"
+    printf 'http://[::1]:80' >"$reply/url-ipv6"
+}
+make_seeds || { echo "fuzz: could not make the seeds" >&2; exit 1; }
+
+for target in psd_check_fuzz psd_load_fuzz ini_fuzz theme_fuzz update_reply_fuzz; do
     corpus=$build/corpus/$target findings=$build/findings/$target
     mkdir -p "$corpus" "$findings"
     seeds=$(seeds_for $target)

@@ -122,11 +122,15 @@ std::string ReplyBody(std::string_view reply) {
     std::string_view body = reply.substr(first + kBlankLine.size());
     body = body.substr(0, body.find(kBlankLine));
     const std::string trimmed = Trim(body, " ");
-    // Three characters, not three bytes: never cut a UTF-8 sequence.
+    // Three characters, not three bytes: never cut a UTF-8 sequence. A
+    // sequence has at most three continuation bytes, so a run of stray ones
+    // in a damaged reply does not stretch one character without bound.
     size_t end = 0;
     for (int count = 0; count < 3 && end < trimmed.size(); ++count) {
         ++end;
-        while (end < trimmed.size() && (static_cast<unsigned char>(trimmed[end]) & 0xC0) == 0x80)
+        for (int more = 0; more < 3 && end < trimmed.size() &&
+                           (static_cast<unsigned char>(trimmed[end]) & 0xC0) == 0x80;
+             ++more)
             ++end;
     }
     return trimmed.substr(0, end);

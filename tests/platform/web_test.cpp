@@ -7,9 +7,11 @@
 #include <chrono>
 
 #include "loopback_server.h"
+#include "test_support.h"
 
 using namespace vantor;
 using vantor::test::LoopbackServer;
+using vantor::test::ReadFile;
 using Piece = LoopbackServer::Piece;
 
 namespace {
@@ -121,6 +123,16 @@ TEST(ReplyBody, RulesOnRawReplies) {
         {"", ""},
     };
     for (const Row& row : rows) EXPECT_EQ(ReplyBody(row.reply), row.body) << row.reply;
+}
+
+// A fuzzer's reply: stray UTF-8 continuation bytes after each character.
+// Each character keeps at most the three a sequence can have, so the body
+// stays three characters (at most 12 bytes), not the rest of the reply.
+TEST(ReplyBody, StrayContinuationBytesDoNotStretchTheBody) {
+    const std::string reply =
+        ReadFile(test::TestDataPath("web/reply-stray-continuation-bytes.bin"));
+    ASSERT_FALSE(reply.empty());
+    EXPECT_EQ(ReplyBody(reply), "\xFF\xFF\xBF\xBF\xBF\x08\xBF\xBF\xBF");
 }
 
 TEST(SplitUrl, HostPortAndPath) {
