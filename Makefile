@@ -36,11 +36,12 @@ test-asan:
 	  $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSANITIZE=ON"
 
 # The tests that start threads (ctest label "threads"), built with
-# ThreadSanitizer.
+# ThreadSanitizer; the suppressions name races inside Qt, which is not built
+# with it (see the file).
 test-tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-tsan -j$(JOBS) -t thread_tests
-	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
 	  ctest --output-on-failure -j$(JOBS) -L threads
 
 # Every libFuzzer target for FUZZ_SECONDS each, built with clang and all of the
