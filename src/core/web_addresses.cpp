@@ -20,7 +20,7 @@ std::string HomePageUrl() {
     return Page("/");
 }
 std::string DownloadPageUrl() {
-    return Page("/vantor/");
+    return kWebAddress;
 }
 std::string UninstallPageUrl() {
     return Page("/vantor/uninstall.html");

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/product.h"
+
 namespace vantor {
 
-constexpr const char* kMakerHost = "www.tarnwell.example";
+constexpr const char* kMakerHost = VANTOR_MAKER_HOST;
 constexpr const char* kSupportAddress = "support@tarnwell.example";
 
 // "http://" + host + "/files/vantor.dat", or VANTOR_UPDATE_URL when set.

@@ -21,17 +21,17 @@ PathInfo QueryPath(const std::string& path) {
     return {PathInfo::File, static_cast<int64_t>(st.st_size)};
 }
 
-bool FileExists(const std::string& path) { return QueryPath(path).kind == PathInfo::File; }
-bool FolderExists(const std::string& path) { return QueryPath(path).kind == PathInfo::Folder; }
+bool FileExists(const std::string& path) {
+    return QueryPath(path).kind == PathInfo::File;
+}
+bool FolderExists(const std::string& path) {
+    return QueryPath(path).kind == PathInfo::Folder;
+}
 
 bool DeleteFileForced(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) chmod(path.c_str(), st.st_mode | S_IWUSR);
     return unlink(path.c_str()) == 0 || errno == ENOENT;
-}
-
-bool MoveFileReplacing(const std::string& from, const std::string& to) {
-    return rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool MakeFolder(const std::string& path) {
@@ -98,7 +98,9 @@ std::string ExecutablePath() {
     return std::string(buf, static_cast<size_t>(n));
 }
 
-std::string ExecutableFolder() { return FolderPart(ExecutablePath()); }
+std::string ExecutableFolder() {
+    return FolderPart(ExecutablePath());
+}
 
 uint64_t PhysicalMemoryBytes() {
     long pages = sysconf(_SC_PHYS_PAGES);

@@ -17,8 +17,6 @@ PathInfo QueryPath(const std::string& path);
 
 // Deletes a file, making it writable first; true when it is gone.
 bool DeleteFileForced(const std::string& path);
-// rename(2): atomic within one file system; an existing target is replaced.
-[[nodiscard]] bool MoveFileReplacing(const std::string& from, const std::string& to);
 bool MakeFolder(const std::string& path);
 std::vector<std::string> ListFolder(const std::string& folder);
 
