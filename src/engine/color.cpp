@@ -125,13 +125,18 @@ int32_t AutomaticDepth(const std::string& extension, int32_t sourceBpp) {
     return depth;
 }
 
-FiImage ConvertToOutputDepth(FiImage image) {
-    if (!image) return image;
+namespace {
+
+// The depth this file goes out at. The flag stays set, so every file gets the
+// depth its own source asks for.
+int32_t ResolveOutputDepth() {
     ConversionState& state = State();
-    // The flag stays set, so every file gets the depth its own source asks for.
     if (state.AutoOutputBpp)
         state.OutputBpp = AutomaticDepth(state.OutputExtension, state.SourceBpp);
-    const int32_t target = state.OutputBpp;
+    return state.OutputBpp;
+}
+
+FiImage ConvertToDepth(FiImage image, int32_t target) {
     if (HasOutputDepth(image, target)) return image;
     switch (target) {
         case 48:
@@ -139,8 +144,25 @@ FiImage ConvertToOutputDepth(FiImage image) {
         case 96:
             return FiImage(FreeImage_ConvertToRGBF(image.get()));
         default:
-            return ConvertToBitmapDepth(std::move(image), target, state.OutputExtension);
+            return ConvertToBitmapDepth(std::move(image), target, State().OutputExtension);
     }
+}
+
+}  // namespace
+
+FiImage ConvertToOutputDepth(FiImage image) {
+    if (!image) return image;
+    const int32_t target = ResolveOutputDepth();
+    return ConvertToDepth(std::move(image), target);
+}
+
+FiImage ConvertToHandOverDepth(FiImage image) {
+    if (!image) return image;
+    const int32_t target = ResolveOutputDepth();
+    if (target == 32 && FreeImage_GetImageType(image.get()) == FIT_BITMAP &&
+        FreeImage_GetBPP(image.get()) == 24)
+        return image;
+    return ConvertToDepth(std::move(image), target);
 }
 
 }  // namespace vantor

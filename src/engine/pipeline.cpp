@@ -56,6 +56,7 @@ bool MakeDevilImage(FiImage image) {
     image.reset();  // DevIL's copy is all the later steps need
     if (!handed) return false;
     iluBuildMipmaps();
+    TurnLevelsTopDown();
     return true;
 }
 
@@ -125,7 +126,7 @@ bool StepWatermark(PipelineWork& work) {
     return true;
 }
 bool StepOutputDepth(PipelineWork& work) {
-    work.image = ConvertToOutputDepth(std::move(work.image));
+    work.image = ConvertToHandOverDepth(std::move(work.image));
     work.width = ImageWidth(work.image);
     work.height = ImageHeight(work.image);
     return work.width != 0 && work.height != 0;

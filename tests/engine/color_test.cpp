@@ -289,6 +289,32 @@ TEST_F(ColorTest, AutomaticDepthIsComputedPerFileAndTheFlagStays) {
     EXPECT_EQ(state.OutputBpp, 4);
 }
 
+// DevIL takes an opaque 24-bit image in three channels, so the step before it
+// leaves such an image alone when 32 bits are asked for; every other image,
+// and 24 bits bound for another depth, comes out as the plain step makes it.
+TEST_F(ColorTest, HandOverDepthLeavesOnlyTwentyFourBitsBoundForThirtyTwo) {
+    ConversionState& state = State();
+    state.OutputExtension = "dds";
+    state.OutputBpp = 32;
+    FiImage image = MakeImage(Kind::Bits24);
+    FIBITMAP* given = image.get();
+    EXPECT_EQ(ConvertToHandOverDepth(std::move(image)).get(), given);
+
+    for (Kind kind : {Kind::Bits1, Kind::Bits8, Kind::Rgb48, Kind::Rgba64, Kind::Float32}) {
+        FiImage expected = ConvertToOutputDepth(MakeImage(kind));
+        FiImage result = ConvertToHandOverDepth(MakeImage(kind));
+        ASSERT_TRUE(result && expected) << test::KindName(kind);
+        EXPECT_EQ(FreeImage_GetBPP(result.get()), 32u) << test::KindName(kind);
+        EXPECT_TRUE(SameImage(result.get(), expected.get())) << test::KindName(kind);
+    }
+
+    state.OutputExtension = "bmp";
+    state.OutputBpp = 16;
+    FiImage narrowed = ConvertToHandOverDepth(MakeImage(Kind::Bits24));
+    ASSERT_TRUE(narrowed);
+    EXPECT_EQ(FreeImage_GetBPP(narrowed.get()), 16u);
+}
+
 TEST_F(ColorTest, ImageAlreadyAtTheDepthPassesUntouched) {
     State().OutputExtension = "dds";
     State().OutputBpp = 32;
