@@ -1,6 +1,7 @@
 #include "engine/devil_handover.h"
 
 #include <IL/il.h>
+#include <IL/ilu.h>
 
 #include <atomic>
 #include <cstdint>
@@ -100,6 +101,19 @@ bool HandOverToDevil(FIBITMAP* image) {
         FreeImage_ConvertToRawBits(pixels, image, static_cast<int>(pitch), 32, FI_RGBA_RED_MASK,
                                    FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
     return true;
+}
+
+void TurnLevelsTopDown() {
+    const ILuint name = static_cast<ILuint>(ilGetInteger(IL_CUR_IMAGE));
+    const ILint levels = ilGetInteger(IL_NUM_MIPMAPS);
+    for (ILint level = 0; level <= levels; ++level) {
+        // Mipmap choices count from the bound image, so bind it each time.
+        ilBindImage(name);
+        if (!ilActiveMipmap(static_cast<ILuint>(level))) break;
+        if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_UPPER_LEFT) continue;
+        if (iluFlipImage()) ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
+    }
+    ilBindImage(name);
 }
 
 void UseBgraHandOverOnly(bool on) {

@@ -21,6 +21,14 @@ HandOverLayout LayoutFor(FIBITMAP* image);
 // without pixels.
 [[nodiscard]] bool HandOverToDevil(FIBITMAP* image);
 
+// Turns every level of the bound image (the image and its mipmaps) that
+// DevIL keeps bottom-up over in place, and marks it top-down. DevIL's DDS
+// writer wants rows top-down and otherwise flips a new full-size copy of
+// each level while saving; the rows it compresses are the same either way.
+// Call after the mipmaps are built: they are made from the rows as handed
+// over. Leaves the image bound, at its first level.
+void TurnLevelsTopDown();
+
 // For tests: hand every image over as four-channel BGRA, the layout used
 // before opaque images went over in three, so both can be compared. Off by
 // default and after ResetHandOverForTests.
