@@ -94,13 +94,14 @@ bool OutputFile::Open(const std::string& temporaryPath) {
     } else {
         return Fail(errno);
     }
-    mBuffer.reserve(kBufferSize);
+    if (!mBuffer) mBuffer = std::make_unique<char[]>(kBufferSize);
+    mFill = 0;
     return true;
 }
 
 bool OutputFile::Flush() {
-    const char* data = mBuffer.data();
-    size_t left = mBuffer.size();
+    const char* data = mBuffer.get();
+    size_t left = mFill;
     while (left > 0) {
         const ssize_t n = ::write(mFd, data, left);
         if (n < 0 && errno == EINTR) continue;
@@ -108,21 +109,24 @@ bool OutputFile::Flush() {
         data += n;
         left -= static_cast<size_t>(n);
     }
-    mBuffer.clear();
+    mFill = 0;
     return true;
 }
 
 bool OutputFile::Write(const void* data, size_t size) {
     if (mFd < 0 || mError != 0) return Fail(EBADF);
     const char* bytes = static_cast<const char*>(data);
+    // DevIL hands over a DDS two and four bytes at a time, millions of times
+    // per file: the common case is one copy into the room that is left.
     while (size > 0) {
-        const size_t room = kBufferSize - mBuffer.size();
+        const size_t room = kBufferSize - mFill;
         const size_t n = size < room ? size : room;
-        mBuffer.insert(mBuffer.end(), bytes, bytes + n);
+        std::memcpy(mBuffer.get() + mFill, bytes, n);
+        mFill += n;
         bytes += n;
         size -= n;
         mPosition += n;
-        if (mBuffer.size() == kBufferSize && !Flush()) return false;
+        if (mFill == kBufferSize && !Flush()) return false;
     }
     return true;
 }
@@ -166,7 +170,7 @@ void OutputFile::Discard() {
     DisarmCleanup();
     mNamed = false;
     mUnnamed = false;
-    mBuffer.clear();
+    mFill = 0;
 }
 
 }  // namespace vantor

@@ -9,8 +9,8 @@
 // SIGTERM and SIGHUP arriving while it holds a name remove that name before
 // the process ends as the signal asks.
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace vantor {
 
@@ -46,7 +46,8 @@ private:
     bool mUnnamed = false;  // O_TMPFILE: no name until Commit links one
     std::string mTemporaryPath;
     bool mNamed = false;  // a file stands at mTemporaryPath that is ours
-    std::vector<char> mBuffer;
+    std::unique_ptr<char[]> mBuffer;  // from Open on
+    size_t mFill = 0;
     unsigned long long mPosition = 0;
     int mError = 0;
 };
