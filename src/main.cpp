@@ -4,6 +4,7 @@
 #include <IL/il.h>
 #include <IL/ilu.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,17 @@
 #include "core/strings.h"
 #include "platform/files.h"
 #include "platform/instance_lock.h"
-#include "ui/desktop.h"
+#include "platform/window_module.h"
+
+namespace {
+
+void RunWindowFace(vantor::WindowFace face, int argc, char** argv, const std::string& text) {
+    std::string error;
+    if (!vantor::RunWindowModule(vantor::ExecutableFolder(), face, argc, argv, text, error))
+        std::fprintf(stderr, "vantor: the window cannot be shown: %s\n", error.c_str());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace vantor;
@@ -27,13 +38,13 @@ int main(int argc, char** argv) {
     const NextFace next = RunCommandLine(parameters);
     switch (next.kind) {
         case NextFace::Window:
-            RunDesktop(argc, argv, next.windowInput);
+            RunWindowFace(WindowFace::Desktop, argc, argv, next.windowInput);
             break;
         case NextFace::Screenshot:
-            RunScreenshotMode(argc, argv, next.folder);
+            RunWindowFace(WindowFace::Screenshot, argc, argv, next.folder);
             break;
         case NextFace::UninstallPage:
-            RunUninstallPage(argc, argv);
+            RunWindowFace(WindowFace::UninstallPage, argc, argv, "");
             break;
         case NextFace::Exit:
             break;

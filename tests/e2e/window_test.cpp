@@ -126,5 +126,29 @@ TEST_F(WindowTest, WithoutAnyDisplayTheWindowSaysSoAndTheConsoleStillWorks) {
     EXPECT_EQ(test::RunShell(Command("", "-v")).lines, std::vector<std::string>{"2.2"});
 }
 
+TEST_F(WindowTest, WithoutItsModuleTheWindowSaysSoAndTheConsoleStillWorks) {
+    // The executable alone, as a partial copy or a broken package leaves it.
+    const std::string alone = mHome.file("alone/vantor");
+    ASSERT_EQ(test::RunShell("mkdir " + Quote(mHome.file("alone")) + " && cp " + Quote(VANTOR_EXE) +
+                             " " + Quote(alone))
+                  .exitCode,
+              0);
+    WriteFile(mHome.file("pic.psd"), ReadFile(test::FixturePath("rgb8-1layer-101x55.psd")));
+    std::string command = Command("QT_QPA_PLATFORM=offscreen", "");
+    command.replace(command.find(Quote(VANTOR_EXE)), Quote(VANTOR_EXE).size(), Quote(alone));
+    const RunResult window = test::RunShell(command + " 2>" + Quote(mHome.file("err.txt")));
+    EXPECT_EQ(window.exitCode, 0);
+    EXPECT_EQ(window.out, "");
+    const std::string error = ReadFile(mHome.file("err.txt"));
+    EXPECT_NE(error.find("the window cannot be shown"), std::string::npos) << error;
+    EXPECT_NE(error.find("vantor-window.so"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+
+    const std::string console = alone + " -q -i " + Quote(mHome.file("pic.psd"));
+    command.replace(command.find(Quote(alone)), Quote(alone).size(), console);
+    EXPECT_EQ(test::RunShell(command).exitCode, 0);
+    EXPECT_TRUE(Exists(mHome.file("pic.dds")));
+}
+
 }  // namespace
 }  // namespace vantor

@@ -18,6 +18,10 @@ cp "$build/install_manifest.txt" "$work/manifest"
 [[ $(readlink "$prefix/bin/vantor") == ../lib/vantor/vantor ]] ||
   fail "bin/vantor points at $(readlink "$prefix/bin/vantor"), not at ../lib/vantor/vantor"
 [[ -x $prefix/lib/vantor/vantor && ! -L $prefix/lib/vantor/vantor ]] || fail "no executable in lib/vantor"
+[[ -f $prefix/lib/vantor/vantor-window.so ]] || fail "the window module is not beside the executable"
+# Console runs never load Qt: only the window module links it.
+! ldd "$prefix/lib/vantor/vantor" | grep -q 'libQt6' || fail "the executable itself links Qt"
+ldd "$prefix/lib/vantor/vantor-window.so" | grep -q 'libQt6Widgets' || fail "the window module does not link Qt Widgets"
 for file in lib/vantor/vantor.html share/man/man1/vantor.1.gz \
   share/bash-completion/completions/vantor share/applications/vantor.desktop \
   share/metainfo/example.tarnwell.vantor.metainfo.xml \

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # "-T" through the installed bin link: the window finds its themes beside the
 # real executable and draws the same picture as the build tree's program.
-# Skipped (exit 77) while "-T" of the build tree writes no vantor1.jpg.
 # usage: screenshot_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -19,11 +18,7 @@ run() {  # run EXE FOLDER: one screenshot run with a runtime folder of its own
 }
 
 run "$build/vantor" "$work/shots-build"
-if [[ ! -f $work/shots-build/vantor1.jpg ]]; then
-  echo "SKIPPED: 'vantor -T FOLDER' of the build tree writes no vantor1.jpg yet (the window is not built);"
-  echo "         there is nothing to compare the installed program's screenshot with."
-  exit 77
-fi
+[[ -f $work/shots-build/vantor1.jpg ]] || { cat "$work/log"; fail "the build tree's vantor -T wrote no vantor1.jpg"; }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 run "$work/prefix/bin/vantor" "$work/shots-installed"
