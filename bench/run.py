@@ -11,7 +11,8 @@ highest as the spread. Pairing keeps a ratio meaningful while the machine's
 speed drifts. Peak memory is each process's largest resident size; the row
 prints the median of each side and their ratio.
 
-Usage: bench/run.py [BUILD_DIR] [PAIRS]   (PAIRS at least 7, default 7)"""
+Usage: bench/run.py [BUILD_DIR] [PAIRS]   (PAIRS at least 7, default 11: on a busy
+machine single pairs spread by a fifth either way, and the median needs them)"""
 import math
 import os
 import shutil
@@ -75,7 +76,7 @@ def row(label, a, b, pairs, env):
 
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
-    pairs = max(7, int(sys.argv[2]) if len(sys.argv) > 2 else 7)
+    pairs = max(7, int(sys.argv[2]) if len(sys.argv) > 2 else 11)
     vantor = os.path.join(build, "vantor")
     libcalls = os.path.join(build, "bench", "bench_libcalls")
     work = tempfile.mkdtemp(prefix="vantor-bench-")
@@ -109,10 +110,12 @@ def main():
             row(f"{size} rgb8 vantor vs bare calls", v(rgb8), bare, pairs, env)
             row(f"{size} rgb8 vantor vs ImageMagick", v(rgb8), magick, pairs, env)
             row(f"{size} rgb8 vantor vs nvcompress", v(rgb8), nvidia, pairs, env)
-            if size != 4096:
-                continue
+            # At both sizes, so the memory a frame or a mark adds shows as the
+            # same few MiB whatever the image's size.
             row(f"{size} rgb8 frame vs plain vantor", v(rgb8, *frame), v(rgb8), pairs, env)
             row(f"{size} rgb8 text mark vs plain vantor", v(rgb8, *text), v(rgb8), pairs, env)
+            if size != 4096:
+                continue
             row(f"{size} rgb8 resize 50% vs bare calls", v(rgb8, *half),
                 [libcalls, rgb8, os.path.join(out, "bare.dds"), "--half"], pairs, env)
             for kind in ("rgb16", "cmyk8"):
