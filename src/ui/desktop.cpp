@@ -27,6 +27,7 @@
 #include "engine/conversion_run.h"
 #include "formats/catalogue.h"
 #include "platform/files.h"
+#include "platform/qt/display_check.h"
 #include "platform/jpeg_write.h"
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -39,28 +40,23 @@
 namespace vantor {
 namespace {
 
-// Without a display Qt would abort; the window face says so and ends. A
-// local X display (":N") counts only when its server's socket is there.
-bool DisplayAvailable() {
-    auto value = [](const char* name) {
-        const char* text = std::getenv(name);
-        return std::string(text ? text : "");
-    };
-    if (!value("QT_QPA_PLATFORM").empty() || !value("WAYLAND_DISPLAY").empty()) return true;
-    const std::string display = value("DISPLAY");
-    if (display.empty()) return false;
-    if (display[0] != ':') return true;  // a remote display: Qt will find out
-    const std::string number = display.substr(1, display.find('.') - 1);
-    return access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) == 0;
-}
-
 // One QApplication for the window faces, with the primary screen's size
 // handed to the settings' centring.
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
-    if (!DisplayAvailable()) {
-        std::fprintf(stderr, "%s: no display found, the window cannot open (see %s -h)\n",
-                     kShortName, kShortName);
-        return nullptr;
+    std::string display;
+    switch (CheckDisplay(display)) {
+        case DisplayState::Usable:
+            break;
+        case DisplayState::Missing:
+            std::fprintf(stderr, "%s: no display found, the window cannot open (see %s -h)\n",
+                         kShortName, kShortName);
+            return nullptr;
+        case DisplayState::Unreachable:
+            std::fprintf(stderr,
+                         "%s: the display %s does not let us in, the window cannot open (see %s "
+                         "-h)\n",
+                         kShortName, display.c_str(), kShortName);
+            return nullptr;
     }
     auto app = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kShortName));

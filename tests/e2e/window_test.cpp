@@ -119,6 +119,17 @@ TEST_F(WindowTest, WithoutAnyDisplayTheWindowSaysSoAndTheConsoleStillWorks) {
     EXPECT_EQ(gone.exitCode, 0);
     EXPECT_EQ(gone.out, "");
 
+    // An X server that does not let us in, here one over TCP where nothing
+    // listens, is said on one line too; Qt itself would abort.
+    const RunResult refused = test::RunShell(Command("DISPLAY=127.0.0.1:59", "") + " 2>" +
+                                             Quote(mHome.file("refused.txt")));
+    EXPECT_EQ(refused.exitCode, 0);
+    EXPECT_EQ(refused.out, "");
+    const std::string refusal = ReadFile(mHome.file("refused.txt"));
+    EXPECT_NE(refusal.find("the display 127.0.0.1:59 does not let us in"), std::string::npos)
+        << refusal;
+    EXPECT_EQ(std::count(refusal.begin(), refusal.end(), '\n'), 1) << refusal;
+
     const RunResult console = test::RunShell(Command("", "-q -i " + Quote(mHome.file("pic.psd"))));
     EXPECT_EQ(console.exitCode, 0);
     EXPECT_EQ(console.out, "");
