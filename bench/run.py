@@ -95,7 +95,8 @@ def main():
             "--wm-back-opacity=90"]
     half = ["--width=50", "--height=50", "--width-unit=percent", "--height-unit=percent"]
 
-    print(f"{pairs} pairs A B after one warm-up pair; ratios are A/B, median [lowest-highest]")
+    print(f"{pairs} pairs A B after one warm-up pair ({2 * pairs} for frame and text mark); "
+          "ratios are A/B, median [lowest-highest]")
     print(f"{'row (A vs B)':<34} {'A s':>6} {'B s':>6}  {'wall A/B':<17}  {'cpu A/B':<17}  "
           f"{'A MiB':>6} {'B MiB':>6} {'ratio':>5}")
     try:
@@ -112,8 +113,10 @@ def main():
             row(f"{size} rgb8 vantor vs nvcompress", v(rgb8), nvidia, pairs, env)
             # At both sizes, so the memory a frame or a mark adds shows as the
             # same few MiB whatever the image's size.
-            row(f"{size} rgb8 frame vs plain vantor", v(rgb8, *frame), v(rgb8), pairs, env)
-            row(f"{size} rgb8 text mark vs plain vantor", v(rgb8, *text), v(rgb8), pairs, env)
+            # An edit against the plain run sits near 1 with its bound at 1.03,
+            # so its median gets twice the pairs.
+            row(f"{size} rgb8 frame vs plain vantor", v(rgb8, *frame), v(rgb8), 2 * pairs, env)
+            row(f"{size} rgb8 text mark vs plain vantor", v(rgb8, *text), v(rgb8), 2 * pairs, env)
             if size != 4096:
                 continue
             row(f"{size} rgb8 resize 50% vs bare calls", v(rgb8, *half),
