@@ -6,6 +6,12 @@ namespace vantor {
 
 bool RunWindowModule(const std::string& folder, WindowFace face, int argc, char** argv,
                      const std::string& text, std::string& error) {
+    // Only ever the module beside the executable, never one found on a
+    // search path.
+    if (folder.empty() || folder[0] != '/') {
+        error = "the program's own folder is not known";
+        return false;
+    }
     const std::string path = folder + kWindowModuleName;
     // Never closed: Qt's own threads and exit handlers outlive the call.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
