@@ -29,11 +29,12 @@ protected:
         mkdir(mHome.file("config").c_str(), 0700);
     }
     // Own runtime and configuration folders; `environment` goes first.
-    std::string Command(const std::string& environment, const std::string& args) const {
+    std::string Command(const std::string& environment, const std::string& args,
+                        const std::string& executable = VANTOR_EXE) const {
         return "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
                " XDG_RUNTIME_DIR=" + Quote(mHome.file("runtime")) +
                " XDG_CONFIG_HOME=" + Quote(mHome.file("config")) + " HOME=" + Quote(mHome.path()) +
-               " " + Quote(VANTOR_EXE) + " " + args + " </dev/null";
+               " " + Quote(executable) + " " + args + " </dev/null";
     }
     std::string ConfigFile() const { return mHome.file("config/Tarnwell/vantor/config.ini"); }
     bool Exists(const std::string& path) const {
@@ -145,9 +146,8 @@ TEST_F(WindowTest, WithoutItsModuleTheWindowSaysSoAndTheConsoleStillWorks) {
                   .exitCode,
               0);
     WriteFile(mHome.file("pic.psd"), ReadFile(test::FixturePath("rgb8-1layer-101x55.psd")));
-    std::string command = Command("QT_QPA_PLATFORM=offscreen", "");
-    command.replace(command.find(Quote(VANTOR_EXE)), Quote(VANTOR_EXE).size(), Quote(alone));
-    const RunResult window = test::RunShell(command + " 2>" + Quote(mHome.file("err.txt")));
+    const RunResult window = test::RunShell(Command("QT_QPA_PLATFORM=offscreen", "", alone) + " 2>" +
+                                            Quote(mHome.file("err.txt")));
     EXPECT_EQ(window.exitCode, 0);
     EXPECT_EQ(window.out, "");
     const std::string error = ReadFile(mHome.file("err.txt"));
@@ -155,9 +155,10 @@ TEST_F(WindowTest, WithoutItsModuleTheWindowSaysSoAndTheConsoleStillWorks) {
     EXPECT_NE(error.find("vantor-window.so"), std::string::npos) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 
-    const std::string console = alone + " -q -i " + Quote(mHome.file("pic.psd"));
-    command.replace(command.find(Quote(alone)), Quote(alone).size(), console);
-    EXPECT_EQ(test::RunShell(command).exitCode, 0);
+    const RunResult console =
+        test::RunShell(Command("", "-q -i " + Quote(mHome.file("pic.psd")), alone));
+    EXPECT_EQ(console.exitCode, 0);
+    EXPECT_EQ(console.out, "");
     EXPECT_TRUE(Exists(mHome.file("pic.dds")));
 }
 
