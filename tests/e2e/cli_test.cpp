@@ -16,6 +16,7 @@
 namespace vantor {
 namespace {
 
+using test::ShellQuote;
 using Lines = std::vector<std::string>;
 using test::ReadFile;
 using test::RunResult;
@@ -89,12 +90,6 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 // A home with the sample picture as pic.psd, an output folder out/ and a
 // picture FreeImage cannot load as bad.psd.
 class CliTest : public ::testing::Test {
@@ -118,9 +113,9 @@ protected:
 
     // The same environment as RunVantor, for runs that need a shell around them.
     std::string Command(const std::string& args) const {
-        return "env XDG_RUNTIME_DIR=" + Quote(mHome.path() + "runtime") +
-               " XDG_CONFIG_HOME=" + Quote(mHome.path() + "config") +
-               " HOME=" + Quote(mHome.path()) + " " + Quote(VANTOR_EXE) + " " + args;
+        return "env XDG_RUNTIME_DIR=" + ShellQuote(mHome.path() + "runtime") +
+               " XDG_CONFIG_HOME=" + ShellQuote(mHome.path() + "config") +
+               " HOME=" + ShellQuote(mHome.path()) + " " + ShellQuote(VANTOR_EXE) + " " + args;
     }
 
     std::string Home() const { return mHome.path(); }
@@ -383,7 +378,7 @@ TEST_F(CliTest, RelativeOutputFolderIsBelowTheProgramsFolder) {
 }
 
 TEST_F(CliTest, RelativeInputWithoutOutputFolderWritesBesideTheInput) {
-    RunResult run = test::RunShell("cd " + Quote(Home()) + " && " + Command("-q -i pic.psd"));
+    RunResult run = test::RunShell("cd " + ShellQuote(Home()) + " && " + Command("-q -i pic.psd"));
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(Exists(Home() + "pic.dds"));
 }
@@ -395,7 +390,8 @@ TEST_F(CliTest, PauseWaitsForOneKeyAfterThePrompt) {
     EXPECT_EQ(run.lines, Join({kBanner, kSuccess, {"Press any key to exit."}}));
 
     // The key is read from standard input: exactly one byte of it.
-    const std::string args = "-q -i " + Quote(Home() + "pic.psd") + " -o " + Quote(Home() + "out");
+    const std::string args =
+        "-q -i " + ShellQuote(Home() + "pic.psd") + " -o " + ShellQuote(Home() + "out");
     run = test::RunShell("printf ab | { " + Command("-p " + args) + "; cat; }");
     EXPECT_EQ(run.lines, (Lines{"Press any key to exit.", "b"}));
     run = test::RunShell("printf ab | { " + Command(args) + "; cat; }");
@@ -436,7 +432,8 @@ TEST_F(CliTest, ParametersWithoutInputStartTheWindowFace) {
                               Command(args) + " </dev/null");
     };
     const std::string config = Home() + "config/Tarnwell/vantor/config.ini";
-    for (const std::string& args : {std::string(), "-o " + Quote(Home() + "out") + " --width=5"}) {
+    for (const std::string& args :
+         {std::string(), "-o " + ShellQuote(Home() + "out") + " --width=5"}) {
         std::filesystem::remove(config);
         const RunResult run = window(args);
         EXPECT_EQ(run.exitCode, 0) << args;

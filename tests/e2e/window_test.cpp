@@ -13,14 +13,9 @@ namespace {
 
 using test::ReadFile;
 using test::RunResult;
+using test::ShellQuote;
 using test::TempDir;
 using test::WriteFile;
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -32,9 +27,10 @@ protected:
     std::string Command(const std::string& environment, const std::string& args,
                         const std::string& executable = VANTOR_EXE) const {
         return "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
-               " XDG_RUNTIME_DIR=" + Quote(mHome.file("runtime")) +
-               " XDG_CONFIG_HOME=" + Quote(mHome.file("config")) + " HOME=" + Quote(mHome.path()) +
-               " " + Quote(executable) + " " + args + " </dev/null";
+               " XDG_RUNTIME_DIR=" + ShellQuote(mHome.file("runtime")) +
+               " XDG_CONFIG_HOME=" + ShellQuote(mHome.file("config")) +
+               " HOME=" + ShellQuote(mHome.path()) + " " + ShellQuote(executable) + " " + args +
+               " </dev/null";
     }
     std::string ConfigFile() const { return mHome.file("config/Tarnwell/vantor/config.ini"); }
     bool Exists(const std::string& path) const {
@@ -43,7 +39,8 @@ protected:
     }
     // "W H" of a picture, read by ImageMagick.
     std::string PictureSize(const std::string& path) const {
-        const RunResult run = test::RunShell("identify -format '%w %h' " + Quote(path) + " 2>&1");
+        const RunResult run =
+            test::RunShell("identify -format '%w %h' " + ShellQuote(path) + " 2>&1");
         return run.out;
     }
     TempDir mHome;
@@ -51,7 +48,7 @@ protected:
 
 TEST_F(WindowTest, OpensWithTheStoredConfigurationAndSavesItAtClose) {
     const std::string folder = mHome.file("config/Tarnwell/vantor/");
-    ASSERT_EQ(test::RunShell("mkdir -p " + Quote(folder)).exitCode, 0);
+    ASSERT_EQ(test::RunShell("mkdir -p " + ShellQuote(folder)).exitCode, 0);
     WriteFile(ConfigFile(),
               "[Window]\nWidth = 640\nHeight = 400\nX = 30\nY = 40\n[File]\n"
               "Recent Out Folders = /kept/one/\n");
@@ -75,9 +72,9 @@ TEST_F(WindowTest, AFileGivenAloneOpensTheWindowWithIt) {
     mkdir(mHome.file("pictures").c_str(), 0755);
     const std::string psd = mHome.file("pictures/pic.psd");
     WriteFile(psd, ReadFile(test::FixturePath("rgb8-1layer-101x55.psd")));
-    const RunResult run =
-        test::RunShell("cd " + Quote(mHome.path()) + " && timeout --preserve-status -s TERM 5 " +
-                       Command("QT_QPA_PLATFORM=offscreen", "pictures/pic.psd"));
+    const RunResult run = test::RunShell("cd " + ShellQuote(mHome.path()) +
+                                         " && timeout --preserve-status -s TERM 5 " +
+                                         Command("QT_QPA_PLATFORM=offscreen", "pictures/pic.psd"));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
     const std::string saved = ReadFile(ConfigFile());
@@ -90,7 +87,7 @@ TEST_F(WindowTest, ScreenshotModeWritesTwoPicturesAndNoConfiguration) {
     const std::string shots = mHome.file("shots");
     mkdir(shots.c_str(), 0755);
     const RunResult run =
-        test::RunShell(Command("QT_QPA_PLATFORM=offscreen", "-T " + Quote(shots)));
+        test::RunShell(Command("QT_QPA_PLATFORM=offscreen", "-T " + ShellQuote(shots)));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
     // Offscreen there is no frame: the picture is the window, 510 x 260,
@@ -99,8 +96,8 @@ TEST_F(WindowTest, ScreenshotModeWritesTwoPicturesAndNoConfiguration) {
     EXPECT_EQ(PictureSize(shots + "/vantor1x.jpg"), "180 92");
     EXPECT_FALSE(Exists(mHome.file("config/Tarnwell")));
 
-    const RunResult missing =
-        test::RunShell(Command("QT_QPA_PLATFORM=offscreen", "-T " + Quote(mHome.file("missing/"))));
+    const RunResult missing = test::RunShell(
+        Command("QT_QPA_PLATFORM=offscreen", "-T " + ShellQuote(mHome.file("missing/"))));
     EXPECT_EQ(missing.exitCode, 0);
     EXPECT_FALSE(Exists(mHome.file("missing")));
     EXPECT_FALSE(Exists(mHome.file("config/Tarnwell")));
@@ -108,7 +105,8 @@ TEST_F(WindowTest, ScreenshotModeWritesTwoPicturesAndNoConfiguration) {
 
 TEST_F(WindowTest, WithoutAnyDisplayTheWindowSaysSoAndTheConsoleStillWorks) {
     WriteFile(mHome.file("pic.psd"), ReadFile(test::FixturePath("rgb8-1layer-101x55.psd")));
-    const RunResult window = test::RunShell(Command("", "") + " 2>" + Quote(mHome.file("err.txt")));
+    const RunResult window =
+        test::RunShell(Command("", "") + " 2>" + ShellQuote(mHome.file("err.txt")));
     EXPECT_EQ(window.exitCode, 0);
     EXPECT_EQ(window.out, "");
     const std::string error = ReadFile(mHome.file("err.txt"));
@@ -123,7 +121,7 @@ TEST_F(WindowTest, WithoutAnyDisplayTheWindowSaysSoAndTheConsoleStillWorks) {
     // An X server that does not let us in, here one over TCP where nothing
     // listens, is said on one line too; Qt itself would abort.
     const RunResult refused = test::RunShell(Command("DISPLAY=127.0.0.1:59", "") + " 2>" +
-                                             Quote(mHome.file("refused.txt")));
+                                             ShellQuote(mHome.file("refused.txt")));
     EXPECT_EQ(refused.exitCode, 0);
     EXPECT_EQ(refused.out, "");
     const std::string refusal = ReadFile(mHome.file("refused.txt"));
@@ -131,7 +129,8 @@ TEST_F(WindowTest, WithoutAnyDisplayTheWindowSaysSoAndTheConsoleStillWorks) {
         << refusal;
     EXPECT_EQ(std::count(refusal.begin(), refusal.end(), '\n'), 1) << refusal;
 
-    const RunResult console = test::RunShell(Command("", "-q -i " + Quote(mHome.file("pic.psd"))));
+    const RunResult console =
+        test::RunShell(Command("", "-q -i " + ShellQuote(mHome.file("pic.psd"))));
     EXPECT_EQ(console.exitCode, 0);
     EXPECT_EQ(console.out, "");
     EXPECT_TRUE(Exists(mHome.file("pic.dds")));
@@ -141,13 +140,13 @@ TEST_F(WindowTest, WithoutAnyDisplayTheWindowSaysSoAndTheConsoleStillWorks) {
 TEST_F(WindowTest, WithoutItsModuleTheWindowSaysSoAndTheConsoleStillWorks) {
     // The executable alone, as a partial copy or a broken package leaves it.
     const std::string alone = mHome.file("alone/vantor");
-    ASSERT_EQ(test::RunShell("mkdir " + Quote(mHome.file("alone")) + " && cp " + Quote(VANTOR_EXE) +
-                             " " + Quote(alone))
+    ASSERT_EQ(test::RunShell("mkdir " + ShellQuote(mHome.file("alone")) + " && cp " +
+                             ShellQuote(VANTOR_EXE) + " " + ShellQuote(alone))
                   .exitCode,
               0);
     WriteFile(mHome.file("pic.psd"), ReadFile(test::FixturePath("rgb8-1layer-101x55.psd")));
-    const RunResult window = test::RunShell(Command("QT_QPA_PLATFORM=offscreen", "", alone) + " 2>" +
-                                            Quote(mHome.file("err.txt")));
+    const RunResult window = test::RunShell(Command("QT_QPA_PLATFORM=offscreen", "", alone) +
+                                            " 2>" + ShellQuote(mHome.file("err.txt")));
     EXPECT_EQ(window.exitCode, 0);
     EXPECT_EQ(window.out, "");
     const std::string error = ReadFile(mHome.file("err.txt"));
@@ -156,7 +155,7 @@ TEST_F(WindowTest, WithoutItsModuleTheWindowSaysSoAndTheConsoleStillWorks) {
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 
     const RunResult console =
-        test::RunShell(Command("", "-q -i " + Quote(mHome.file("pic.psd")), alone));
+        test::RunShell(Command("", "-q -i " + ShellQuote(mHome.file("pic.psd")), alone));
     EXPECT_EQ(console.exitCode, 0);
     EXPECT_EQ(console.out, "");
     EXPECT_TRUE(Exists(mHome.file("pic.dds")));
