@@ -49,7 +49,7 @@ test-tsan: deps
 # tests/data; what a run learns stays in build-fuzz/corpus, what it finds in
 # build-fuzz/findings (tools/fuzz.sh). Nothing is written outside build-fuzz.
 FUZZ_SECONDS ?= 60
-FUZZ_FIXTURES ?= $(CURDIR)/../shared/fixtures
+FUZZ_FIXTURES ?= $(CURDIR)/tests/data/fixtures
 FUZZ_CC ?= clang-14
 FUZZ_CXX ?= clang++-14
 FUZZ_TARGETS := psd_check_fuzz psd_load_fuzz ini_fuzz theme_fuzz update_reply_fuzz

@@ -23,7 +23,7 @@ private:
     std::string mPath;
 };
 
-std::string FixturePath(const std::string& name);   // ../shared/fixtures/psd/<name>
+std::string FixturePath(const std::string& name);   // tests/data/fixtures/psd/<name>
 std::string TestDataPath(const std::string& name);  // tests/data/<name>
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
