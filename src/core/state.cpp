@@ -25,6 +25,9 @@ void ResetProgress() {
         p.ProgressFile.clear();
         p.ConvertedCount = 0;
         p.Finished = false;
+        p.FilePermille = 0;
+        p.FailedCount = 0;
+        p.FileNotes.clear();
     }
     p.KeepRunning = true;
 }

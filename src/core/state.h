@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace vantor {
 
@@ -42,6 +43,15 @@ struct InputEntry {
 using InputListType = std::map<std::string, InputEntry>;
 InputListType& InputList();
 
+// What one file of a run went through that the user should read: why it
+// failed, or what a converted file had to go without. `text` holds the same
+// words as the file's line on standard error after "<input>: ".
+struct FileNote {
+    std::string input;
+    std::string text;
+    bool failed = false;
+};
+
 // Progress values: written by the worker under ProgressLock. The starting
 // side reads them under the same lock; Finished turns on once, with the
 // final ConvertedCount, as the worker's last act.
@@ -52,6 +62,13 @@ struct ProgressValues {
     int32_t ConvertedCount = 0;
     bool Finished = false;
     std::atomic<bool> KeepRunning{true};
+    // How far the file in hand has come, 0 to 1000: the pipeline's steps as
+    // they pass. Back to 0 when the next file starts.
+    int32_t FilePermille = 0;
+    // Files of this run that failed (FailedCount of them) and notes on files
+    // that converted, in the order they happened.
+    int32_t FailedCount = 0;
+    std::vector<FileNote> FileNotes;
 };
 ProgressValues& Progress();
 

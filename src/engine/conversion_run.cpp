@@ -111,6 +111,12 @@ void ConversionPausePoint() {
     holder.held = false;
 }
 
+void PublishFilePermille(int32_t permille) {
+    ProgressValues& progress = Progress();
+    std::lock_guard<std::mutex> lock(progress.ProgressLock);
+    progress.FilePermille = permille < 0 ? 0 : permille > 1000 ? 1000 : permille;
+}
+
 int64_t ConversionStepsPassed() {
     RunHolder& holder = Holder();
     std::lock_guard<std::mutex> lock(holder.gateLock);

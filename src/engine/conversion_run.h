@@ -30,6 +30,9 @@ int32_t RunConversionAndWait();
 
 // Worker side: holds here while a pause is asked for.
 void ConversionPausePoint();
+// Worker side: how far the file in hand has come, 0 to 1000, published
+// under ProgressLock for the progress window's bar.
+void PublishFilePermille(int32_t permille);
 // Observation for tests and the interface: pause points passed since the
 // start, and whether the worker is holding at one right now.
 [[nodiscard]] int64_t ConversionStepsPassed();

@@ -152,34 +152,48 @@ bool StepSave(PipelineWork&) {
 // The road of one file, in its fixed order. The worker may be held between
 // any two rows (never inside one), so a question on the interface thread
 // can keep the run still without it holding a lock or half a library call.
+// `weight` is the row's rough share of a plain conversion's time, so the
+// progress bar moves as the work does: encoding the DDS dominates, then
+// decoding.
 struct PipelineStep {
     const char* name;
     bool (*run)(PipelineWork&);
+    int weight;
 };
 const PipelineStep kPipelineSteps[] = {
-    {"load", StepLoad},
-    {"rotate", StepRotate},
-    {"resize", StepResize},
-    {"standard type", StepStandardType},
-    {"tone map", StepToneMap},
-    {"flip", StepFlip},
-    {"adjust colours", StepAdjust},
-    {"greyscale", StepGreyscale},
-    {"threshold", StepThreshold},
-    {"frame", StepFrame},
-    {"watermark", StepWatermark},
-    {"output depth", StepOutputDepth},
-    {"DevIL image and mipmaps", StepDevilImage},
-    {"output paths", StepOutputPaths},
-    {"save and move", StepSave},
+    {"load", StepLoad, 15},
+    {"rotate", StepRotate, 3},
+    {"resize", StepResize, 5},
+    {"standard type", StepStandardType, 1},
+    {"tone map", StepToneMap, 5},
+    {"flip", StepFlip, 1},
+    {"adjust colours", StepAdjust, 2},
+    {"greyscale", StepGreyscale, 1},
+    {"threshold", StepThreshold, 1},
+    {"frame", StepFrame, 2},
+    {"watermark", StepWatermark, 2},
+    {"output depth", StepOutputDepth, 2},
+    {"DevIL image and mipmaps", StepDevilImage, 10},
+    {"output paths", StepOutputPaths, 0},
+    {"save and move", StepSave, 50},
 };
+
+constexpr int TotalWeight() {
+    int total = 0;
+    for (const PipelineStep& step : kPipelineSteps) total += step.weight;
+    return total;
+}
 
 }  // namespace
 
 bool ConvertCurrentFile() {
     PipelineWork work;
+    int done = 0;
+    PublishFilePermille(0);
     for (const PipelineStep& step : kPipelineSteps) {
         if (!step.run(work)) return false;  // work's holders free what was made
+        done += step.weight;
+        PublishFilePermille(done * 1000 / TotalWeight());
         ConversionPausePoint();
     }
     return true;

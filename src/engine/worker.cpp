@@ -13,13 +13,21 @@ namespace vantor {
 namespace {
 
 // One line on standard error per failed file, naming it and the reason, and
-// one per thing a converted file had to go without.
+// one per thing a converted file had to go without. The same words go to
+// the progress values, for the window, whose user sees no standard error.
 void ReportFailure(bool ok) {
     const std::string& input = State().CurrentInput;
-    for (const std::string& warning : Warnings()) ConsoleWriteError(input + ": " + warning);
-    if (ok) return;
-    const std::string& reason = FailureReason();
-    ConsoleWriteError(input + ": " + (reason.empty() ? "cannot be converted" : reason));
+    std::vector<FileNote> notes;
+    for (const std::string& warning : Warnings()) notes.push_back({input, warning, false});
+    if (!ok) {
+        const std::string& reason = FailureReason();
+        notes.push_back({input, reason.empty() ? "cannot be converted" : reason, true});
+    }
+    for (const FileNote& note : notes) ConsoleWriteError(note.input + ": " + note.text);
+    ProgressValues& progress = Progress();
+    std::lock_guard<std::mutex> lock(progress.ProgressLock);
+    if (!ok) ++progress.FailedCount;
+    for (FileNote& note : notes) progress.FileNotes.push_back(std::move(note));
 }
 
 }  // namespace
@@ -40,6 +48,7 @@ int BatchWorker(void*) {
             std::lock_guard<std::mutex> lock(progress.ProgressLock);
             progress.ProgressIndex = n;
             progress.ProgressFile = state.CurrentInput;
+            progress.FilePermille = 0;
         }
         if (debug) ConsoleWriteLine("Processing: " + state.CurrentInput);
         ClearFailure();

@@ -167,6 +167,30 @@ TEST_F(WorkerTest, CountersAdvanceOnlyAfterASuccess) {
     EXPECT_TRUE(FileExists(out.file("00002.dds")));
 }
 
+// The window's user sees no standard error: each failure reaches the
+// progress values with the words of its stderr line, in the order of the run.
+TEST_F(WorkerTest, FailuresAreKeptWithTheirReasons) {
+    const std::string bad = FixturePath("broken-signature.psd");
+    const std::string good = FixturePath("rgb8-1layer-101x55.psd");
+    const std::string truncated = FixturePath("broken-truncated-100x100.psd");
+    InputList()[bad] = {};
+    InputList()[good] = {};
+    InputList()[truncated] = {};
+    Run();
+    EXPECT_EQ(Progress().ConvertedCount, 1);
+    EXPECT_EQ(Progress().FailedCount, 2);
+    ASSERT_EQ(Progress().FileNotes.size(), 2u);
+    EXPECT_EQ(Progress().FileNotes[0].input, bad);
+    EXPECT_EQ(Progress().FileNotes[0].text, "not a PSD file this program reads: no PSD signature");
+    EXPECT_TRUE(Progress().FileNotes[0].failed);
+    EXPECT_EQ(Progress().FileNotes[1].input, truncated);
+    EXPECT_EQ(Progress().FileNotes[1].text,
+              "not a PSD file this program reads: merged image data cut off");
+    ResetProgress();
+    EXPECT_EQ(Progress().FailedCount, 0);
+    EXPECT_TRUE(Progress().FileNotes.empty());
+}
+
 TEST_F(WorkerTest, OutputTakesTheInputOrACustomTime) {
     TempDir in;
     const std::string input = in.file("a.psd");
