@@ -9,6 +9,7 @@
 #include "engine/naming.h"
 #include "engine/watermark.h"
 #include "formats/catalogue.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -76,10 +77,20 @@ const char* CheckInputFile(JobCheckOutcome&) {
     ConversionState& state = State();
     const std::string path = state.InputFolder;
     state.InputFolder.clear();
-    if (ExtensionOf(path).empty()) return "Error: Invalid input file";
-    state.CurrentInput = path;
+    // Standard output keeps its fixed line; the reason goes to standard error.
+    auto refused = [&path](const char* why) {
+        ConsoleWriteError(path + ": " + why);
+        return "Error: Invalid input file";
+    };
     const PathInfo info = QueryPath(path);
-    if (info.kind != PathInfo::File || info.size <= 0) return "Error: Invalid input file";
+    if (ExtensionOf(path).empty())
+        return refused(info.kind == PathInfo::Folder  ? "is a folder"
+                       : info.kind == PathInfo::Missing ? "no such file"
+                                                        : "is not a PSD or PSB file");
+    state.CurrentInput = path;
+    if (info.kind == PathInfo::Missing) return refused("no such file");
+    if (info.kind == PathInfo::Folder) return refused("is a folder");
+    if (info.size <= 0) return refused("is empty");
     return nullptr;
 }
 

@@ -112,6 +112,11 @@ void RunCommandLineConversion(bool quiet) {
     const std::string extension = ToLower(ExtensionOf(state.CurrentInput));
     // List files would name many inputs; this product takes one picture.
     if (extension != "txt" && extension != "lst") added = AddInputFile(state.CurrentInput) ? 1 : 0;
+    if (added == 0) {
+        // Standard output keeps its fixed lines; the reason goes beside them.
+        const std::string why = InputRefusal(state.CurrentInput);
+        ConsoleWriteError(state.CurrentInput + ": " + (why.empty() ? "is not a PSD or PSB file" : why));
+    }
     {
         std::lock_guard<std::mutex> lock(Progress().ProgressLock);
         Progress().ConvertedCount = added;

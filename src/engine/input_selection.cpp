@@ -10,13 +10,19 @@
 
 namespace vantor {
 
+std::string InputRefusal(const std::string& path) {
+    const PathInfo info = QueryPath(path);
+    if (info.kind == PathInfo::Folder) return "is a folder";  // a folder has no size either
+    if (info.kind == PathInfo::File && info.size == 0) return "is empty";
+    const std::string name = FileNamePart(path);
+    const size_t dot = name.find_last_of('.');
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    if (!IsAcceptedExtension(ToLower(extension))) return "is not a PSD or PSB file";
+    return {};
+}
+
 bool AddInputFile(const std::string& path) {
-    PathInfo info = QueryPath(path);
-    if (info.kind == PathInfo::File && info.size == 0) return false;
-    if (info.kind == PathInfo::Folder) return false;  // a folder has no size either
-    size_t dot = path.find_last_of('.');
-    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-    if (!IsAcceptedExtension(ToLower(extension))) return false;
+    if (!InputRefusal(path).empty()) return false;
     InputList().clear();
     InputList()[path] = InputEntry{1, RelativeSubfolderOf(path, State().InputFolder)};
     // The window's input field and output folder box come with the desktop face.

@@ -25,7 +25,8 @@ const InputRow kInputRows[] = {
     {"pcx", "pcx", "ZSoft Paintbrush File"},
     {"pic", "pic,pict,pct", "Macintosh PICT"},
     {"png", "png", "Portable Network Graphics"},
-    {"psd", "psd", "Adobe Photoshop File"},
+    // PSB is Photoshop's large-document form of PSD: the same reader takes both.
+    {"psd", "psd,psb", "Adobe Photoshop File"},
     {"tga", "tga,targa", "Truevision Targa"},
     {"tiff", "tiff,tif", "Tagged Image File Format"},
     {"wmf", "wmf,wmz", "Windows Metafile Format"},

@@ -29,7 +29,8 @@ const std::vector<OutputFormatEntry>& OutputCatalogue();
 InputFormatEntry FindInputFormat(const std::string& extension);
 OutputFormatEntry FindOutputFormat(const std::string& extension);
 
-// Rebuilds the accepted input extensions from InputFormatList.
+// Rebuilds the accepted input extensions from InputFormatList: every
+// extension of those formats ("psd", "psb").
 void BuildInputExtensions();
 const std::vector<std::string>& AcceptedInputExtensions();
 // Exact, case-sensitive: callers pass the lower-cased extension of a path.

@@ -159,6 +159,7 @@ struct ErrorCase {
     std::vector<std::string> args;
     const char* error;
     bool afterBanner;  // validation errors come after the banner and "Preparing..."
+    const char* err = "";  // standard error: why the input is not taken
 };
 void PrintTo(const ErrorCase& c, std::ostream* os) {
     *os << c.title;
@@ -172,13 +173,16 @@ TEST_P(CliErrorTest, PrintsOneErrorLineAndConvertsNothing) {
     Lines expected = c.afterBanner ? Join({kBanner, {"Preparing..."}}) : Lines{};
     expected.push_back(c.error);
     EXPECT_EQ(run.lines, expected);
+    EXPECT_EQ(run.err, Replace(c.err, Home()));
     EXPECT_FALSE(Exists(Home() + "out/pic.dds"));
     EXPECT_FALSE(Exists(Home() + "pic.dds"));
 
     // Quiet keeps the error line and drops everything else.
     std::vector<std::string> quiet = c.args;
     quiet.insert(quiet.begin(), "-q");
-    EXPECT_EQ(Run(quiet).lines, Lines{c.error});
+    run = Run(quiet);
+    EXPECT_EQ(run.lines, Lines{c.error});
+    EXPECT_EQ(run.err, Replace(c.err, Home()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,9 +202,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-i", "{home}pic.psd", "--profile={home}none.ini"},
                   "Error: Invalid profile file",
                   false},
-        ErrorCase{"InputMissing", {"-i", "{home}nothing.psd"}, "Error: Invalid input file", true},
-        ErrorCase{"InputWithoutExtension", {"-i", "{home}out"}, "Error: Invalid input file", true},
-        ErrorCase{"InputEmpty", {"-i", "{home}empty.psd"}, "Error: Invalid input file", true},
+        ErrorCase{"InputMissing",
+                  {"-i", "{home}nothing.psd"},
+                  "Error: Invalid input file",
+                  true,
+                  "{home}nothing.psd: no such file\n"},
+        ErrorCase{"InputWithoutExtension",
+                  {"-i", "{home}out"},
+                  "Error: Invalid input file",
+                  true,
+                  "{home}out: is a folder\n"},
+        ErrorCase{"InputEmpty",
+                  {"-i", "{home}empty.psd"},
+                  "Error: Invalid input file",
+                  true,
+                  "{home}empty.psd: is empty\n"},
         ErrorCase{"OutputWithTwoDots",
                   {"-i", "{home}pic.psd", "-o", "../out"},
                   "Error: Incorrect output folder",
@@ -354,11 +370,15 @@ TEST_F(CliTest, PictureThatCannotBeLoadedStopsTheConversion) {
 TEST_F(CliTest, ListFileImportsNothing) {
     const Lines stopped = {"Conversion stopped",
                            "No input file(s) found. Please, add valid file(s) and try again!"};
-    EXPECT_EQ(Run({"-i", "{home}list.txt", "-o", "{home}out"}).lines,
+    RunResult run = Run({"-i", "{home}list.txt", "-o", "{home}out"});
+    EXPECT_EQ(run.lines,
               Join({kBanner,
                     {"Preparing...", "Importing...", "Import complete, new files added: 0"},
                     stopped}));
-    EXPECT_EQ(Run({"-q", "-i", "{home}list.txt", "-o", "{home}out"}).lines, stopped);
+    EXPECT_EQ(run.err, Home() + "list.txt: is not a PSD or PSB file\n");
+    run = Run({"-q", "-i", "{home}list.txt", "-o", "{home}out"});
+    EXPECT_EQ(run.lines, stopped);
+    EXPECT_EQ(run.err, Home() + "list.txt: is not a PSD or PSB file\n");
 }
 
 // --- folders ---

@@ -198,13 +198,6 @@ TEST_P(FixtureEndToEndTest, ConvertsOrStopsCleanly) {
     std::string input = FixturePath(name);
     TempDir home, out, in, work;
     ASSERT_TRUE(FileExists(input)) << "fixture missing: " << input;
-    if (name.substr(name.size() - 4) == ".psb") {
-        // Only the "psd" extension is accepted; the large-document format
-        // itself loads under that name.
-        name.replace(name.size() - 4, 4, ".psd");
-        test::WriteFile(in.file(name), test::ReadFile(input));
-        input = in.file(name);
-    }
     test::RunResult run = RunVantor({"-i", input, "-o", out.path()}, home.path());
     EXPECT_EQ(run.exitCode, 0);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/settings.h"
 #include "core/state.h"
 #include "engine/job.h"
@@ -39,6 +41,32 @@ TEST_F(InputSelectionTest, TakesOneAcceptedFileAtATime) {
 
     EXPECT_TRUE(AddInputFile(dir.file("missing.psd")));  // fails later, when it is loaded
     EXPECT_EQ(InputList().begin()->first, dir.file("missing.psd"));
+}
+
+// The words the console and the window give for a path that is not taken.
+TEST_F(InputSelectionTest, SaysWhyAPathIsNotTaken) {
+    WriteFile(dir.file("big.PSB"), "x");
+    WriteFile(dir.file("empty.psd"), "");
+    WriteFile(dir.file("notes.txt"), "x");
+    std::filesystem::create_directory(dir.file("dotted.psd"));
+    WriteFile(dir.file("dotted.psd/inner"), "x");
+    WriteFile(dir.file("plain"), "x");
+    const struct {
+        std::string path;
+        const char* why;
+    } rows[] = {
+        {dir.file("big.PSB"), ""},
+        {dir.file("missing.psb"), ""},
+        {dir.file("empty.psd"), "is empty"},
+        {dir.file("notes.txt"), "is not a PSD or PSB file"},
+        {dir.file("plain"), "is not a PSD or PSB file"},
+        {dir.file("dotted.psd"), "is a folder"},
+        {dir.file("dotted.psd/inner"), "is not a PSD or PSB file"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(InputRefusal(row.path), row.why) << row.path;
+        EXPECT_EQ(AddInputFile(row.path), std::string(row.why).empty()) << row.path;
+    }
 }
 
 TEST_F(InputSelectionTest, StoresTheSubfolderBelowTheInputFolder) {

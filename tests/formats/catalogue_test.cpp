@@ -13,7 +13,7 @@ TEST(CatalogueTest, InputCatalogueHoldsEveryExtensionOnce) {
         EXPECT_TRUE(extensions.insert(e.extension).second) << e.extension;
         formats.insert(e.mainExtension);
     }
-    EXPECT_EQ(InputCatalogue().size(), 79u);
+    EXPECT_EQ(InputCatalogue().size(), 80u);  // with psb beside psd
     EXPECT_EQ(formats.size(), 16u);
     EXPECT_EQ(FindInputFormat("apm").mainExtension, "wmf");
     EXPECT_EQ(FindInputFormat("apm").description, "Aldus Placeable Metafile");
@@ -29,14 +29,15 @@ TEST(CatalogueTest, OutputDepths) {
     EXPECT_EQ(FindOutputFormat("dds").description, "DirectDraw Surface");
 }
 
-TEST(CatalogueTest, OnlyPsdIsAcceptedAndTheFilterOffersIt) {
+TEST(CatalogueTest, OnlyPsdAndPsbAreAcceptedAndTheFilterOffersBoth) {
     BuildInputExtensions();
-    EXPECT_EQ(AcceptedInputExtensions(), std::vector<std::string>{"psd"});
+    EXPECT_EQ(AcceptedInputExtensions(), (std::vector<std::string>{"psd", "psb"}));
     EXPECT_TRUE(IsAcceptedExtension("psd"));
+    EXPECT_TRUE(IsAcceptedExtension("psb"));
     EXPECT_FALSE(IsAcceptedExtension("PSD"));  // callers lower-case first
     EXPECT_FALSE(IsAcceptedExtension("png"));  // known, but not an input of this product
     EXPECT_EQ(InputFileFilter("All Supported Files", "All Files"),
-              "All Supported Files|*.psd|Adobe Photoshop File|*.psd|All Files (*.*)|*.*");
+              "All Supported Files|*.psd;*.psb|Adobe Photoshop File|*.psb;*.psd|All Files (*.*)|*.*");
 }
 
 }  // namespace
