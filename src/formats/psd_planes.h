@@ -2,7 +2,8 @@
 // A document's picture as channel planes, the form both the merged image
 // data and a composite of the layers take before they become a bitmap: one
 // plane per channel, each width x height samples, rows top to bottom. The
-// colour is straight (not matted against white, not premultiplied).
+// colour is straight (not matted against white, not premultiplied); samples
+// keep the document's own meaning (CMYK as stored: the maximum is no ink).
 #include <cstdint>
 #include <vector>
 
