@@ -111,12 +111,17 @@ std::string RandomLetterName(const std::string& prefix, const std::string& suffi
     return prefix + letters + suffix;
 }
 
+// Only a leading base counts: removing the base text wherever it occurs
+// would turn "in/" below "in/" into "", and "tree/subtree/" below "tree/"
+// into "sub", losing the file's place.
 std::string RelativeSubfolderOf(const std::string& path, const std::string& baseFolder) {
     if (path.empty() || baseFolder.empty()) return {};
     size_t slash = path.find_last_of("/\\");
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    if (folder.find(baseFolder) == std::string::npos) return {};
-    return ReplaceAll(folder, baseFolder, "");
+    std::string base = baseFolder;  // a folder: "tree" is no base of "treehouse/"
+    if (base.back() != '/' && base.back() != '\\') base += '/';
+    if (folder.compare(0, base.size(), base) != 0) return {};
+    return folder.substr(base.size());
 }
 
 std::string FileNameWithoutExtension(const std::string& path) {

@@ -105,6 +105,12 @@ TEST(RelativeSubfolderOfTest, Table) {
     EXPECT_EQ(RelativeSubfolderOf("/other/a.psd", "/in/"), "");
     EXPECT_EQ(RelativeSubfolderOf("", "/in/"), "");
     EXPECT_EQ(RelativeSubfolderOf("/in/a.psd", ""), "");
+    // Only a leading base counts, and only as a whole folder.
+    EXPECT_EQ(RelativeSubfolderOf("tree/subtree/a.psd", "tree/"), "subtree/");
+    EXPECT_EQ(RelativeSubfolderOf("/in/data/in/a.psd", "/in/"), "data/in/");
+    EXPECT_EQ(RelativeSubfolderOf("/x/in/a.psd", "/in/"), "");
+    EXPECT_EQ(RelativeSubfolderOf("tree/walls/a.psd", "tree"), "walls/");
+    EXPECT_EQ(RelativeSubfolderOf("treehouse/a.psd", "tree"), "");
 }
 
 TEST_F(NamingTest, OutputAndTemporaryPathsShareTheFolder) {
