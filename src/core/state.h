@@ -35,10 +35,14 @@ struct ConversionState {
 
 ConversionState& State();
 
-// Input path -> its relative subfolder. Holds at most one entry here.
+// Input path -> its relative subfolder. The window holds one entry; a
+// console run holds every file its -i options name, walked in path order.
 struct InputEntry {
     int32_t number = 1;
     std::string RelativeSubfolder;
+    // Where this entry's output goes when it is not the run's OutputFolder
+    // (a console run without -o writes beside each input); empty: the run's.
+    std::string OutputFolder;
 };
 using InputListType = std::map<std::string, InputEntry>;
 InputListType& InputList();

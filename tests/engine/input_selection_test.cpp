@@ -1,8 +1,12 @@
 #include "engine/input_selection.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "core/settings.h"
 #include "core/state.h"
@@ -73,6 +77,85 @@ TEST_F(InputSelectionTest, StoresTheSubfolderBelowTheInputFolder) {
     State().InputFolder = dir.path();
     EXPECT_TRUE(AddInputFile(dir.file("raw/a.psd")));
     EXPECT_EQ(InputList().begin()->second.RelativeSubfolder, "raw/");
+}
+
+// A batch keeps every file it is given, each once, with its own subfolder
+// and output folder; refusals are those of a single file.
+TEST_F(InputSelectionTest, AppendKeepsWhatTheListHolds) {
+    WriteFile(dir.file("b.psd"), "x");
+    WriteFile(dir.file("a.PSB"), "x");
+    WriteFile(dir.file("empty.psd"), "");
+    EXPECT_TRUE(AppendInputFile(dir.file("b.psd"), "walls/", "/out/"));
+    EXPECT_TRUE(AppendInputFile(dir.file("a.PSB"), ""));
+    EXPECT_FALSE(AppendInputFile(dir.file("b.psd"), "other/"));  // named twice: converted once
+    EXPECT_FALSE(AppendInputFile(dir.file("empty.psd"), ""));
+    EXPECT_FALSE(AppendInputFile(dir.path(), ""));
+    ASSERT_EQ(InputList().size(), 2u);
+    auto it = InputList().begin();  // the list walks in path order
+    EXPECT_EQ(it->first, dir.file("a.PSB"));
+    EXPECT_EQ(it->second.OutputFolder, "");
+    ++it;
+    EXPECT_EQ(it->first, dir.file("b.psd"));
+    EXPECT_EQ(it->second.RelativeSubfolder, "walls/");  // the first naming stays
+    EXPECT_EQ(it->second.OutputFolder, "/out/");
+
+    EXPECT_TRUE(AddInputFile(dir.file("b.psd")));  // the window's one file empties the list
+    EXPECT_EQ(InputList().size(), 1u);
+}
+
+// A texture tree as artists keep one: subfolders, capital extensions, files
+// that are no pictures, an empty folder and links of every kind.
+class FolderWalkTest : public InputSelectionTest {
+protected:
+    void SetUp() override {
+        InputSelectionTest::SetUp();
+        namespace fs = std::filesystem;
+        root = dir.file("tree");
+        for (const char* folder : {"tree/walls/deep", "tree/empty", "tree/a-b", "outside"})
+            fs::create_directories(dir.file(folder));
+        for (const char* file : {"tree/top.psd", "tree/walls/brick.PSD", "tree/walls/deep/moss.PsB",
+                                 "tree/a-b/x.psd", "tree/notes.txt", "tree/walls/readme",
+                                 "tree/walls/psd", "tree/zero.psd", "outside/far.psd"})
+            WriteFile(dir.file(file), std::string(file) == "tree/zero.psd" ? "" : "x");
+        fs::create_directory_symlink(dir.file("outside"), dir.file("tree/far"));
+        fs::create_directory_symlink("..", dir.file("tree/walls/up"));
+        fs::create_directory_symlink("walls/deep", dir.file("tree/mossy"));
+        fs::create_symlink(dir.file("outside/far.psd"), dir.file("tree/linked.psd"));
+        fs::create_symlink(dir.file("gone.psd"), dir.file("tree/dangling.psd"));
+        ASSERT_EQ(mkfifo(dir.file("tree/pipe.psd").c_str(), 0600), 0);
+    }
+    std::string root;
+};
+
+TEST_F(FolderWalkTest, FindsEveryPictureBelowInPathOrderAndNeverLeavesTheTree) {
+    const FolderWalk walk = InputFilesBelow(root);  // given without the trailing "/"
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const FoundInput& f : walk.files) found.emplace_back(f.path, f.RelativeSubfolder);
+    const std::string t = root + "/";
+    // Byte order of the whole path ("a-b/" < "linked.psd" < "mossy/" < "top"
+    // < "walls/"), the order the input list keeps and %n% counts in. The
+    // empty file is found: refusing it is the list's business.
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
+                         {t + "a-b/x.psd", "a-b/"},
+                         {t + "linked.psd", ""},
+                         {t + "mossy/moss.PsB", "mossy/"},
+                         {t + "top.psd", ""},
+                         {t + "walls/brick.PSD", "walls/"},
+                         {t + "walls/deep/moss.PsB", "walls/deep/"},
+                         {t + "zero.psd", ""},
+                     }));
+    std::vector<std::pair<std::string, std::string>> passed;
+    for (const FileNote& n : walk.passedOver) passed.emplace_back(n.input, n.text);
+    EXPECT_EQ(passed, (std::vector<std::pair<std::string, std::string>>{
+                          {t + "far", "a link to a folder outside " + t + ", not followed"},
+                          {t + "walls/up", "a link to a folder it lies in, not followed"},
+                      }));
+}
+
+TEST_F(FolderWalkTest, AnEmptyFolderHoldsNothing) {
+    const FolderWalk walk = InputFilesBelow(root + "/empty");
+    EXPECT_TRUE(walk.files.empty());
+    EXPECT_TRUE(walk.passedOver.empty());
 }
 
 TEST_F(InputSelectionTest, RecentFoldersAreNewestFirstWithoutDuplicates) {
