@@ -2,9 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include "core/settings.h"
+#include "core/state.h"
 #include "engine/failure.h"
+#include "engine/run_outputs.h"
 
 namespace vantor {
 namespace {
@@ -36,6 +41,29 @@ bool OutputPathAllowed(const std::string& inputPath, const std::string& outputFo
     }
     if (SameFile(inputPath, outputPath)) {
         NoteFailure("the output would replace the input file");
+        return false;
+    }
+    const std::string earlier = EarlierInputOf(outputPath);
+    if (!earlier.empty()) {
+        NoteFailure("would replace " + outputPath + ", written from " + earlier + " in this run");
+        return false;
+    }
+    return true;
+}
+
+bool MakeOutputSubfolder() {
+    const ConversionState& state = State();
+    if (!Settings().KeepSubfolders || state.RelativeSubfolder.empty()) return true;
+    if (StepsUp(state.RelativeSubfolder) || state.RelativeSubfolder.front() == '/') {
+        NoteFailure("the subfolder leaves the output folder");
+        return false;
+    }
+    std::string folder = state.OutputFolder;
+    for (const auto& part : std::filesystem::path(state.RelativeSubfolder)) {
+        if (part.empty() || part == ".") continue;
+        folder += part.string() + "/";
+        if (::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) continue;
+        NoteFailure("cannot make the output folder " + folder + ": " + std::strerror(errno));
         return false;
     }
     return true;

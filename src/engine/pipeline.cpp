@@ -64,6 +64,7 @@ bool MakeDevilImage(FiImage image) {
 // one step, so a failure at any point leaves an existing output untouched.
 bool SaveAndMove(const std::string& temporaryPath, const std::string& outputPath) {
     if (!OutputPathAllowed(State().CurrentInput, State().OutputFolder, outputPath)) return false;
+    if (!MakeOutputSubfolder()) return false;
     return SaveDdsReplacing(temporaryPath, outputPath);
 }
 

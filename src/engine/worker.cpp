@@ -1,11 +1,14 @@
 #include "engine/worker.h"
 
+#include <atomic>
+
 #include "core/settings.h"
 #include "core/state.h"
 #include "engine/conversion_run.h"
 #include "engine/failure.h"
 #include "engine/naming.h"
 #include "engine/pipeline.h"
+#include "engine/run_outputs.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
@@ -30,12 +33,22 @@ void ReportFailure(bool ok) {
     for (FileNote& note : notes) progress.FileNotes.push_back(std::move(note));
 }
 
+std::atomic<bool> gProgressLines{false};
+
 }  // namespace
+
+void WriteProgressLines(bool on) {
+    gProgressLines = on;
+}
 
 int BatchWorker(void*) {
     ConversionState& state = State();
     ProgressValues& progress = Progress();
     const bool debug = state.CommandLineInput && state.CommandLineMode == "DEBUG";
+    const bool progressLines = gProgressLines;
+    const std::string total = std::to_string(InputList().size());
+    const std::string runOutputFolder = state.OutputFolder;
+    ForgetRunOutputs();
     int32_t n = 0;
     int32_t converted = 0;
     for (const auto& [path, entry] : InputList()) {
@@ -44,6 +57,10 @@ int BatchWorker(void*) {
         ++n;
         state.CurrentInput = path;
         state.RelativeSubfolder = entry.RelativeSubfolder;
+        state.OutputFolder = entry.OutputFolder.empty() ? runOutputFolder : entry.OutputFolder;
+        if (progressLines)
+            ConsoleWriteError("[" + std::to_string(n) + "/" + total + "] " +
+                              entry.RelativeSubfolder + FileNamePart(path));
         {
             std::lock_guard<std::mutex> lock(progress.ProgressLock);
             progress.ProgressIndex = n;
@@ -60,6 +77,7 @@ int BatchWorker(void*) {
         }
         if (!ok) continue;
         ++converted;
+        RememberRunOutput(state.OutputPath, state.CurrentInput);
         AdvanceNameCounters();
         // A time that cannot be set leaves the file as written; it is not reported.
         switch (Settings().FileTimestamp) {
@@ -73,6 +91,7 @@ int BatchWorker(void*) {
                 break;
         }
     }
+    state.OutputFolder = runOutputFolder;
     std::lock_guard<std::mutex> lock(progress.ProgressLock);
     progress.ConvertedCount = converted;
     progress.Finished = true;

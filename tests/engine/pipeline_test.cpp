@@ -130,10 +130,17 @@ TEST_F(PipelineTest, AReadOnlyOutputIsReplaced) {
     EXPECT_EQ(ReadFile(target).substr(0, 4), "DDS ");
 }
 
-TEST_F(PipelineTest, AMissingSubfolderFailsTheFile) {
-    State().RelativeSubfolder = "not-there/";
+// A file found below an input folder keeps its place below the output
+// folder, which is made for it; one that cannot be made fails the file.
+TEST_F(PipelineTest, AMissingSubfolderIsMadeAndOneThatCannotBeFailsTheFile) {
+    State().RelativeSubfolder = "not-there/yet/";
+    ASSERT_TRUE(Convert(FixturePath("rgb8-1layer-101x55.psd")));
+    EXPECT_EQ(ReadFile(out.file("not-there/yet/rgb8-1layer-101x55.dds")).substr(0, 4), "DDS ");
+
+    WriteFile(out.file("blocked"), "a file where the folder goes");
+    State().RelativeSubfolder = "blocked/";
     EXPECT_FALSE(Convert(FixturePath("rgb8-1layer-101x55.psd")));
-    EXPECT_EQ(ListFolder(out.path()), std::vector<std::string>{});
+    EXPECT_EQ(ListFolder(out.path()).size(), 2u);  // not-there/ and the file in the way
 }
 
 class WorkerTest : public PipelineTest {
