@@ -31,10 +31,13 @@ int main(int argc, char** argv) {
     LoadStringTable("");
     ilInit();
     iluInit();
-    if (!ClaimInstanceLock(ProductTitle())) ExitSequence();  // another instance runs
+    std::vector<std::string> parameters(argv + 1, argv + argc);
+    if (!ClaimInstanceLock(ProductTitle())) {  // another instance runs
+        SayAnotherInstanceRuns(parameters);
+        ExitSequence();
+    }
     State().ProgramFolder = ExecutableFolder();
 
-    std::vector<std::string> parameters(argv + 1, argv + argc);
     const NextFace next = RunCommandLine(parameters);
     switch (next.kind) {
         case NextFace::Window:

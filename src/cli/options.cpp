@@ -263,6 +263,7 @@ std::string ApplyOption(const OptionRow& row, const std::string& value, CommandL
     switch (row.target) {
         case Target::InputPath:
             state.InputFolder = value;
+            CommandLineInputs().push_back(value);
             state.CommandLineInput = true;
             return {};
         case Target::OutputFolder:
@@ -346,7 +347,13 @@ float OptionDecimal(const std::string& text) {
     return static_cast<float>(negative ? -value : value);
 }
 
+std::vector<std::string>& CommandLineInputs() {
+    static std::vector<std::string> inputs;
+    return inputs;
+}
+
 std::string ParseCommandLine(const std::vector<std::string>& parameters, CommandLineFlags& flags) {
+    CommandLineInputs().clear();
     for (size_t i = 0; i < parameters.size(); ++i) {
         const OptionRow* row = FindOption(OptionName(parameters, i), Source::CommandLine);
         if (!row) continue;  // unknown names and stray words are skipped quietly

@@ -24,6 +24,11 @@ std::string OptionName(const std::vector<std::string>& parameters, size_t index)
 // trimmed parameter; empty past the last parameter.
 std::string OptionValue(const std::vector<std::string>& parameters, size_t index);
 
+// Every path given with -i or --input, in the order given: each file, and
+// every PSD below each folder, goes into one run. InputFolder holds the last.
+// Main thread only; ParseCommandLine empties it first.
+std::vector<std::string>& CommandLineInputs();
+
 // Applies every option in order to the settings, the conversion state and
 // `flags`. Returns the error text ("Incorrect number of parameters" or
 // "Invalid profile file"), empty when all went well; the loop stops at the

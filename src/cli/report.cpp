@@ -3,7 +3,9 @@
 #include <charconv>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include "cli/options.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "engine/naming.h"
@@ -23,6 +25,9 @@ struct ReportRow {
     std::string (*value)();
     bool (*condition)();
     Check check = nullptr;
+    // A row of several values (the inputs): a line and a check for each.
+    std::vector<std::string> (*values)() = nullptr;
+    const char* (*checkValue)(const std::string&, JobCheckOutcome&) = nullptr;
 };
 
 const ConversionSettings& S() {
@@ -47,11 +52,16 @@ std::string Size(int32_t value, int8_t unit) {
     return Number(value) + " " + Token(VocSizeUnit, unit);
 }
 
+// The folder an input names: a folder itself, or the folder a file is in.
+std::string OwnFolder(const std::string& input) {
+    return QueryPath(input).kind == PathInfo::Folder ? WithTrailingSlash(input) : FolderPart(input);
+}
+
 // The output folder as the user gave it, or the input's folder as the input
 // path names it, before either is made absolute.
 std::string OutputAsGiven() {
     const ConversionState& state = State();
-    return state.OutputFolder.empty() ? FolderPart(state.CurrentInput) : state.OutputFolder;
+    return state.OutputFolder.empty() ? OwnFolder(state.CurrentInput) : state.OutputFolder;
 }
 
 std::string ConversionAsDefaulted() {
@@ -63,19 +73,23 @@ std::string ConversionAsDefaulted() {
 // file's own folder. A relative input is found through the working folder,
 // so that is where its folder is too.
 std::string InputFileFolder() {
-    const std::string& input = State().CurrentInput;
-    if (StartsWith(input, "/")) return FolderPart(input);
-    std::error_code ec;
-    std::string cwd = std::filesystem::current_path(ec).string();
-    if (ec || cwd.empty()) return FolderPart(input);
-    return FolderPart(WithTrailingSlash(cwd) + input);
+    return InputOwnFolder(State().CurrentInput);
+}
+
+// The paths given with -i, in order; a job set up with only InputFolder
+// (one input, as the record holds it) has that one, even when it is empty.
+std::vector<std::string> GivenInputs() {
+    if (!CommandLineInputs().empty()) return CommandLineInputs();
+    return {State().InputFolder};
 }
 
 // --- checks, in the order the job is validated ---
 
-const char* CheckInputFile(JobCheckOutcome&) {
+// Each input is a folder (every PSD below it goes in), or a file that is
+// there and not empty. The first input settles CurrentInput, whose folder is
+// the output folder when none is given.
+const char* CheckInputFile(const std::string& path, JobCheckOutcome&) {
     ConversionState& state = State();
-    const std::string path = state.InputFolder;
     state.InputFolder.clear();
     // Standard output keeps its fixed line; the reason goes to standard error.
     auto refused = [&path](const char* why) {
@@ -83,13 +97,16 @@ const char* CheckInputFile(JobCheckOutcome&) {
         return "Error: Invalid input file";
     };
     const PathInfo info = QueryPath(path);
+    const bool first = state.CurrentInput.empty();
+    if (info.kind == PathInfo::Folder) {
+        if (first) state.CurrentInput = path;
+        return nullptr;
+    }
     if (ExtensionOf(path).empty())
-        return refused(info.kind == PathInfo::Folder  ? "is a folder"
-                       : info.kind == PathInfo::Missing ? "no such file"
-                                                        : "is not a PSD or PSB file");
-    state.CurrentInput = path;
+        return refused(info.kind == PathInfo::Missing ? "no such file"
+                                                      : "is not a PSD or PSB file");
+    if (first) state.CurrentInput = path;
     if (info.kind == PathInfo::Missing) return refused("no such file");
-    if (info.kind == PathInfo::Folder) return refused("is a folder");
     if (info.size <= 0) return refused("is empty");
     return nullptr;
 }
@@ -192,7 +209,7 @@ bool CustomTime() {
 // Every line of the report in the order printed, with the check that follows it.
 // clang-format off
 const ReportRow kReport[] = {
-    {"Input: ", [] { return State().InputFolder; }, Always, CheckInputFile},
+    {"Input: ", nullptr, Always, nullptr, GivenInputs, CheckInputFile},
     {"Output: ", OutputAsGiven, Always, CheckOutputFolder},
     {"Conversion: ", ConversionAsDefaulted, Always, CheckConversionType},
     {"DDS BPP: ", [] { return Number(S().DdsBpp); }, ConvertsToDds, CheckDdsBpp},
@@ -275,10 +292,28 @@ const ReportRow kReport[] = {
 
 }  // namespace
 
+std::string InputOwnFolder(const std::string& input) {
+    if (StartsWith(input, "/")) return OwnFolder(input);
+    std::error_code ec;
+    std::string cwd = std::filesystem::current_path(ec).string();
+    if (ec || cwd.empty()) return OwnFolder(input);
+    return OwnFolder(WithTrailingSlash(cwd) + input);
+}
+
 JobCheckOutcome CheckJobWithReport(bool debug, const LineSink& print) {
     JobCheckOutcome outcome;
     for (const ReportRow& row : kReport) {
         if (!row.condition()) continue;
+        if (row.values) {
+            for (const std::string& value : row.values()) {
+                if (debug) print(row.label + value);
+                if (const char* error = row.checkValue(value, outcome)) {
+                    print(error);
+                    return outcome;
+                }
+            }
+            continue;
+        }
         if (debug) print(std::string(row.label) + row.value());
         if (!row.check) continue;
         if (const char* error = row.check(outcome)) {

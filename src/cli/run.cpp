@@ -1,6 +1,10 @@
 #include "cli/run.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "cli/options.h"
 #include "cli/report.h"
@@ -13,9 +17,11 @@
 #include "engine/job.h"
 #include "engine/naming.h"
 #include "engine/watermark.h"
+#include "engine/worker.h"
 #include "formats/catalogue.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -92,11 +98,78 @@ private:
     bool mLoaded;
 };
 
+// Standard output keeps its fixed lines; the reason a path is not taken
+// goes beside them, on standard error.
+void SayNotTaken(const std::string& path, const std::string& why) {
+    ConsoleWriteError(path + ": " + (why.empty() ? "is not a PSD or PSB file" : why));
+}
+
+// Puts every input the -i options name into the input list: a file as it
+// is, a folder as every PSD and PSB below it with its subfolder. Without an
+// output folder, each input's outputs go beside it. The list walks in path
+// order; a path named twice is converted once. Returns the number added.
+int32_t ImportInputs(bool outputGiven) {
+    const std::vector<std::string>& inputs = CommandLineInputs();
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const std::string& given = inputs[i];
+        if (std::find(inputs.begin(), inputs.begin() + static_cast<std::ptrdiff_t>(i), given) !=
+            inputs.begin() + static_cast<std::ptrdiff_t>(i))
+            continue;  // said once is enough
+        const std::string ownOutput = outputGiven ? std::string() : InputOwnFolder(given);
+        if (QueryPath(given).kind == PathInfo::Folder) {
+            const FolderWalk walk = InputFilesBelow(given);
+            for (const FileNote& note : walk.passedOver)
+                ConsoleWriteError(note.input + ": " + note.text);
+            for (const FoundInput& found : walk.files)
+                if (!AppendInputFile(found.path, found.RelativeSubfolder, ownOutput)) {
+                    const std::string why = InputRefusal(found.path);
+                    if (!why.empty()) SayNotTaken(found.path, why);  // else: named already
+                }
+            continue;
+        }
+        // List files would name many inputs; -i takes pictures and folders.
+        const std::string extension = ToLower(ExtensionOf(given));
+        const bool list = extension == "txt" || extension == "lst";
+        if (list || !AppendInputFile(given, "", ownOutput))
+            if (list || InputList().count(given) == 0) SayNotTaken(given, InputRefusal(given));
+    }
+    return static_cast<int32_t>(InputList().size());
+}
+
+struct BatchEnd {
+    int32_t converted = 0;
+    bool stopped = false;  // Ctrl-C kept some entries from starting
+};
+
+// Runs the worker and waits for it. In a batch the first Ctrl-C asks it to
+// stop after the file in hand, so the run still sums up; with one file
+// Ctrl-C ends the process as it always did.
+BatchEnd RunBatch(int32_t total) {
+    if (total > 1) DeferInterrupt();
+    if (!StartConversion()) return {};
+    bool stopping = false;
+    while (!ConversionFinished()) {
+        if (!stopping && InterruptRequested()) {
+            StopConversion();
+            stopping = true;
+            ConsoleWriteError(
+                "vantor: interrupted: ending after the file in hand (again to end at once)");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    BatchEnd end;
+    end.converted = JoinConversion();
+    std::lock_guard<std::mutex> lock(Progress().ProgressLock);
+    end.stopped = stopping && Progress().ProgressIndex < total;
+    return end;
+}
+
 void RunCommandLineConversion(bool quiet) {
     auto status = [quiet](const std::string& line) {
         if (!quiet) ConsoleWriteLine(line);
     };
     const bool debug = State().CommandLineMode == "DEBUG";
+    const bool outputGiven = !State().OutputFolder.empty();
 
     status(LookupText("General", "Preparing"));
     const JobCheckOutcome checked = CheckJobWithReport(debug, ConsoleWriteLine);
@@ -108,15 +181,7 @@ void RunCommandLineConversion(bool quiet) {
     state.AutoOutputBpp = state.OutputBpp == 0;
 
     status(LookupText("General", "Importing"));
-    int32_t added = 0;
-    const std::string extension = ToLower(ExtensionOf(state.CurrentInput));
-    // List files would name many inputs; this product takes one picture.
-    if (extension != "txt" && extension != "lst") added = AddInputFile(state.CurrentInput) ? 1 : 0;
-    if (added == 0) {
-        // Standard output keeps its fixed lines; the reason goes beside them.
-        const std::string why = InputRefusal(state.CurrentInput);
-        ConsoleWriteError(state.CurrentInput + ": " + (why.empty() ? "is not a PSD or PSB file" : why));
-    }
+    const int32_t added = ImportInputs(outputGiven);
     {
         std::lock_guard<std::mutex> lock(Progress().ProgressLock);
         Progress().ConvertedCount = added;
@@ -130,17 +195,40 @@ void RunCommandLineConversion(bool quiet) {
     const int32_t total = added;
 
     status(LookupText("General", "Converting"));
-    const int32_t converted = RunConversionAndWait();
-    if (converted == 0) {
+    // On a terminal a long batch shows where it is; scripts read standard
+    // output, which stays as it is.
+    WriteProgressLines(!quiet && ConsoleErrorIsTerminal());
+    const BatchEnd end = RunBatch(total);
+    const std::string counted = FormatText(LookupText("Msg", "Files converted"),
+                                           std::to_string(end.converted), std::to_string(total));
+    if (end.stopped) {
+        ConsoleWriteLine(LookupText("Msg", "Conversion is not complete"));
+        status(counted);
+        return;
+    }
+    if (end.converted == 0) {
         ConsoleWriteLine(LookupText("Msg", "Conversion is not complete"));
         return;
     }
     status(LookupText("Msg", "Conversion complete"));
-    status(FormatText(LookupText("Msg", "Files converted"), std::to_string(converted),
-                      std::to_string(total)));
+    status(counted);
 }
 
 }  // namespace
+
+void SayAnotherInstanceRuns(const std::vector<std::string>& parameters) {
+    const std::string first = OptionName(parameters, 0);
+    for (const char* command : {"-U", "-T", "-V", "--VERSION", "-H", "-?", "--HELP"})
+        if (first == command) return;
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        const std::string name = OptionName(parameters, i);
+        if (name == "-I" || name == "--INPUT") {
+            ConsoleWriteError("vantor: another instance of " + ProductTitle() +
+                              " is running; nothing was converted");
+            return;
+        }
+    }
+}
 
 NextFace RunCommandLine(const std::vector<std::string>& parameters) {
     if (parameters.empty()) return {NextFace::Window, {}, {}};

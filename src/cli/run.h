@@ -19,4 +19,9 @@ struct NextFace {
 // manager), which becomes windowInput.
 [[nodiscard]] NextFace RunCommandLine(const std::vector<std::string>& parameters);
 
+// A second instance ends at once. When its parameters ask for a conversion
+// it says so in one line on standard error, so a script can tell that
+// nothing was converted; standard output and the exit code stay as they are.
+void SayAnotherInstanceRuns(const std::vector<std::string>& parameters);
+
 }  // namespace vantor

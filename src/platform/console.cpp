@@ -27,6 +27,10 @@ void ConsoleWriteError(const std::string& line) {
     std::fflush(stderr);
 }
 
+bool ConsoleErrorIsTerminal() {
+    return isatty(STDERR_FILENO) != 0;
+}
+
 void ConsoleWaitKey() {
     std::fflush(stdout);
     termios saved {};

@@ -10,6 +10,8 @@ void ConsoleWriteLine(const std::string& line);
 // Writes one line to standard error: the detail behind a failure, which
 // scripts read apart from the fixed texts of standard output.
 void ConsoleWriteError(const std::string& line);
+// Whether standard error is a terminal: a person is watching it.
+[[nodiscard]] bool ConsoleErrorIsTerminal();
 void ConsoleWaitKey();                        // reads one byte of standard input
 void ConsoleRelease();
 

@@ -23,7 +23,13 @@ char gCleanupPath[PATH_MAX];
 std::atomic<bool> gCleanupArmed{false};
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// A console batch asks for its first SIGINT to be only noted, so the run
+// can end between files and still sum up.
+std::atomic<bool> gDeferInterrupt{false};
+std::atomic<bool> gInterrupted{false};
+
 extern "C" void RemoveTemporaryAndEnd(int signal) {
+    if (signal == SIGINT && gDeferInterrupt.load() && !gInterrupted.exchange(true)) return;
     if (gCleanupArmed.load()) ::unlink(gCleanupPath);
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
@@ -43,6 +49,8 @@ void InstallCleanupHandlers() {
             continue;
         struct sigaction cleanup {};
         cleanup.sa_handler = RemoveTemporaryAndEnd;
+        // A deferred SIGINT returns: the reads and writes it lands in go on.
+        cleanup.sa_flags = SA_RESTART;
         sigemptyset(&cleanup.sa_mask);
         ::sigaction(signal, &cleanup, nullptr);
     }
@@ -59,6 +67,15 @@ void DisarmCleanup() {
 }
 
 }  // namespace
+
+void DeferInterrupt() {
+    gDeferInterrupt.store(true);
+    InstallCleanupHandlers();
+}
+
+bool InterruptRequested() {
+    return gInterrupted.load();
+}
 
 OutputFile::~OutputFile() {
     Discard();

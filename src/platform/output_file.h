@@ -14,6 +14,13 @@
 
 namespace vantor {
 
+// The console's Ctrl-C during a batch: from the call on, the first SIGINT
+// is only noted (InterruptRequested turns true) so the run can end after the
+// file in hand and sum up; a second one ends the process as above. SIGTERM
+// and SIGHUP, and a SIGINT the caller ignores, are as they were.
+void DeferInterrupt();
+[[nodiscard]] bool InterruptRequested();
+
 class OutputFile {
 public:
     OutputFile() = default;

@@ -123,11 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_TRUE(St().CommandLineInput);
                       EXPECT_EQ(St().OutputFolder, "/out");
                   }},
+        ParseCase{"EveryInputIsKeptInOrder",
+                  {"-i", "b.psd", "--input=tree", "-I", "a.psd"},
+                  "",
+                  [](const CommandLineFlags&) {
+                      EXPECT_EQ(CommandLineInputs(), (Params{"b.psd", "tree", "a.psd"}));
+                      EXPECT_EQ(St().InputFolder, "a.psd");  // the record keeps the last
+                  }},
         ParseCase{"LongInputTakesAttachedValue",
                   {"--INPUT=a.psd", "--output=/o"},
                   "",
                   [](const CommandLineFlags&) {
                       EXPECT_EQ(St().InputFolder, "a.psd");
+                      EXPECT_EQ(CommandLineInputs(), Params{"a.psd"});  // none of a run before
                       EXPECT_EQ(St().OutputFolder, "/o");
                   }},
         ParseCase{"ShortInputLast",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "engine/watermark.h"
@@ -27,6 +28,7 @@ protected:
     void SetUp() override {
         ResetStateForTests();
         ResetSettings(true);
+        CommandLineInputs().clear();
         State().ProgramFolder = mDir.path();
         mInput = mDir.file("pic.psd");
         WriteFile(mInput, "not empty");
@@ -252,10 +254,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    State().InputFolder = d + "empty.psd";
                                },
                                nullptr, "Error: Invalid input file"},
-                      FailCase{"InputIsAFolder",
+                      FailCase{"InputNotAPicture",
                                [](const std::string& d) {
-                                   std::filesystem::create_directory(d + "dir.psd");
-                                   State().InputFolder = d + "dir.psd";
+                                   WriteFile(d + "noext", "x");
+                                   CommandLineInputs() = {d + "pic.psd", d + "noext"};
+                               },
+                               nullptr, "Error: Invalid input file"},
+                      FailCase{"SecondInputMissing",
+                               [](const std::string& d) {
+                                   CommandLineInputs() = {d + "pic.psd", d + "gone.psd"};
                                },
                                nullptr, "Error: Invalid input file"},
                       FailCase{"OutputAboveTheProgram",
@@ -396,6 +403,22 @@ TEST_F(JobCheckTest, RelativeOutputFolderHangsBelowTheProgramFolder) {
         EXPECT_EQ(mLines[1], std::string("Output: ") + given);  // shown as given
         EXPECT_EQ(State().OutputFolder, mDir.path() + "out/") << given;
     }
+}
+
+// A folder is an input (every PSD below it), and so is each -i of several:
+// a line and a check for each, the first settling where outputs go when no
+// output folder is given.
+TEST_F(JobCheckTest, FoldersAndSeveralInputsPass) {
+    std::filesystem::create_directory(mDir.path() + "tree.psd");
+    const std::string folder = mDir.path() + "tree.psd";
+    CommandLineInputs() = {folder, mInput};
+    State().OutputFolder.clear();
+    EXPECT_TRUE(Run().passed);
+    EXPECT_EQ(Lines(mLines.begin(), mLines.begin() + 3),
+              (Lines{"Input: " + folder, "Input: " + mInput, "Output: " + folder + "/"}));
+    EXPECT_EQ(State().CurrentInput, folder);
+    EXPECT_EQ(State().OutputFolder, folder + "/");
+    EXPECT_EQ(InputOwnFolder(mInput), mDir.path());
 }
 
 TEST_F(JobCheckTest, NoOutputFolderMeansTheInputFilesFolder) {

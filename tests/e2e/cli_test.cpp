@@ -99,6 +99,7 @@ protected:
         WriteFile(mHome.file("bad.psd"), ReadFile(test::FixturePath("broken-signature.psd")));
         WriteFile(mHome.file("empty.psd"), "");
         WriteFile(mHome.file("list.txt"), "pic.psd\n");
+        WriteFile(mHome.file("noext"), "x");
         mkdir(mHome.file("out").c_str(), 0755);
         mkdir(mHome.file("runtime").c_str(), 0700);  // RunVantor makes it too; Command() does not
     }
@@ -208,10 +209,15 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   "{home}nothing.psd: no such file\n"},
         ErrorCase{"InputWithoutExtension",
-                  {"-i", "{home}out"},
+                  {"-i", "{home}noext"},
                   "Error: Invalid input file",
                   true,
-                  "{home}out: is a folder\n"},
+                  "{home}noext: is not a PSD or PSB file\n"},
+        ErrorCase{"SecondInputMissing",
+                  {"-i", "{home}pic.psd", "-i", "{home}nothing.psd", "-o", "{home}out"},
+                  "Error: Invalid input file",
+                  true,
+                  "{home}nothing.psd: no such file\n"},
         ErrorCase{"InputEmpty",
                   {"-i", "{home}empty.psd"},
                   "Error: Invalid input file",
@@ -423,18 +429,31 @@ TEST_F(CliTest, PauseAfterAnOptionErrorWaitsWithoutPrompt) {
     EXPECT_EQ(run.lines, (Lines{"Error: Incorrect number of parameters", "b"}));
 }
 
-TEST_F(CliTest, SecondInstanceEndsAtOnceSilently) {
+// Standard output and the exit code are as they were; a run that was to
+// convert says on standard error that it did not.
+TEST_F(CliTest, SecondInstanceEndsAtOnceAndSaysSoWhenItWasToConvert) {
     const std::string runtime = Home() + "runtime";
     const int fd = open((runtime + "/Tarnwell PSD to DDS 2.2.lock").c_str(),
                         O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
 
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-i", "{home}pic.psd", "-o", "{home}out"},
-          std::vector<std::string>{"-v"}, std::vector<std::string>{}}) {
-        RunResult run = Run(args);
+    const std::string said =
+        "vantor: another instance of Tarnwell PSD to DDS 2.2 is running; nothing was converted\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } runs[] = {
+        {{"-i", "{home}pic.psd", "-o", "{home}out"}, said},
+        {{"-q", "-o", "{home}out", "--input={home}pic.psd", "-i", "{home}out"}, said},
+        {{"-v", "-i", "{home}pic.psd"}, ""},
+        {{"-o", "{home}out"}, ""},
+        {{}, ""},
+    };
+    for (const auto& r : runs) {
+        RunResult run = Run(r.args);
         EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, r.err);
     }
     EXPECT_FALSE(Exists(Home() + "out/pic.dds"));
 
