@@ -75,6 +75,7 @@ std::string JoinNames(const std::set<std::string>& names) {
 ValueCompletion CompletionOf(const std::string& placeholder) {
     if (placeholder == "FILE") return ValueCompletion::File;
     if (placeholder == "PATH") return ValueCompletion::Folder;
+    if (placeholder == "FILE|FOLDER") return ValueCompletion::Document;
     return ValueCompletion::None;
 }
 

@@ -13,8 +13,9 @@ namespace vantor::docgen {
 // with a message listing what is missing or unknown.
 [[nodiscard]] bool ResolveOptionEntries(Manual& manual, std::string& error);
 
-// What a value placeholder asks the shell to complete.
-enum class ValueCompletion { None, File, Folder };
+// What a value placeholder asks the shell to complete: any file, a folder,
+// or a document or a folder of them (FILE|FOLDER, the input).
+enum class ValueCompletion { None, File, Folder, Document };
 ValueCompletion CompletionOf(const std::string& placeholder);
 
 }  // namespace vantor::docgen

@@ -15,6 +15,9 @@ std::string Words(const std::vector<std::string>& words) {
     return text;
 }
 
+// Documents and the folders that may hold them (folders are always offered).
+constexpr const char* kDocuments = "_filedir '@(psd|psb)'";
+
 }  // namespace
 
 std::string RenderCompletion(const Manual& manual, const std::vector<std::string>& conversions) {
@@ -26,7 +29,7 @@ std::string RenderCompletion(const Manual& manual, const std::vector<std::string
     // Long options take their value after "=" only; the three short ones take
     // the next word. The first-word commands are not options of the table.
     std::vector<std::string> words{"-h", "--help", "-v", "--version"};
-    std::vector<std::string> fileLong, folderLong;
+    std::vector<std::string> fileLong, folderLong, documentLong;
     // Options sharing one list of values share one case, in table order.
     std::vector<std::pair<std::string, std::vector<std::string>>> tokenLong;
     auto addToken = [&tokenLong](const std::string& values, const std::string& name) {
@@ -52,6 +55,8 @@ std::string RenderCompletion(const Manual& manual, const std::vector<std::string
             fileLong.push_back(name);
         } else if (completion == ValueCompletion::Folder) {
             folderLong.push_back(name);
+        } else if (completion == ValueCompletion::Document) {
+            documentLong.push_back(name);
         } else if (row.name == "--CONVERSION") {
             addToken(Words(conversions), name);
         }
@@ -61,6 +66,8 @@ std::string RenderCompletion(const Manual& manual, const std::vector<std::string
             shortCases += "        " + shortName + ") _filedir; return ;;\n";
         else if (completion == ValueCompletion::Folder)
             shortCases += "        " + shortName + ") _filedir -d; return ;;\n";
+        else if (completion == ValueCompletion::Document)
+            shortCases += "        " + shortName + ") " + kDocuments + "; return ;;\n";
         else if (row.name == "--CONVERSION")
             shortCases += "        " + shortName + ") COMPREPLY=($(compgen -W \"" +
                           Words(conversions) + "\" -- \"$cur\")); return ;;\n";
@@ -84,6 +91,8 @@ std::string RenderCompletion(const Manual& manual, const std::vector<std::string
         out += "            " + alternatives(fileLong) + ") _filedir; return ;;\n";
     if (!folderLong.empty())
         out += "            " + alternatives(folderLong) + ") _filedir -d; return ;;\n";
+    if (!documentLong.empty())
+        out += "            " + alternatives(documentLong) + ") " + kDocuments + "; return ;;\n";
     for (const auto& [values, names] : tokenLong)
         out += "            " + alternatives(names) +
                ")\n                COMPREPLY=($(compgen -W \"" + values +
@@ -96,7 +105,7 @@ std::string RenderCompletion(const Manual& manual, const std::vector<std::string
     out += "        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n";
     out += "        return\n    fi\n\n";
     out += "    # A lone document opens the window with it.\n";
-    out += "    _filedir '@(psd|psb)'\n} &&\n    complete -F _vantor vantor\n";
+    out += "    " + std::string(kDocuments) + "\n} &&\n    complete -F _vantor vantor\n";
     return out;
 }
 

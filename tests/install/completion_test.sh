@@ -52,11 +52,12 @@ expect "-q" "$(offered 'vantor -q' vantor -q)" -q
 # The profile-only key is not a command-line option.
 expect "--wm-solid" "$(offered 'vantor --wm-solid' vantor --wm-solid)"
 
-# Files: a lone argument is a document, -i any file, -o a folder.
+# Files: a lone argument and -i are documents or folders (a folder of them), -o a folder.
 mkdir -p "$work/files/sub" && touch "$work/files/a.psd" "$work/files/B.PSD" "$work/files/c.txt"
 cd "$work/files"
 expect "lone argument" "$(offered 'vantor ' vantor '')" a.psd B.PSD sub
-expect "-i" "$(offered 'vantor -i ' vantor -i '')" a.psd B.PSD c.txt sub
+expect "-i" "$(offered 'vantor -i ' vantor -i '')" a.psd B.PSD sub
+expect "--input=" "$(offered 'vantor --input=' vantor --input = '')" a.psd B.PSD sub
 expect "-o" "$(offered 'vantor -i a.psd -o ' vantor -i a.psd -o '')" sub
 expect "--profile=" "$(offered 'vantor --profile=' vantor --profile = '')" a.psd B.PSD c.txt sub
 echo "completion offers the options, their values and the right files"
