@@ -11,8 +11,15 @@ highest as the spread. Pairing keeps a ratio meaningful while the machine's
 speed drifts. Peak memory is each process's largest resident size; the row
 prints the median of each side and their ratio.
 
-Usage: bench/run.py [BUILD_DIR] [PAIRS]   (PAIRS at least 7, default 11: on a busy
-machine single pairs spread by a fifth either way, and the median needs them)"""
+The batch rows time one run over a tree of 200 small PSDs in subfolders
+against 200 runs of one file each (a shell script of 200 lines, whose CPU time
+and peak memory include its children's), check that both leave the same files
+with the same bytes, and compare the batch's peak memory with that of its
+largest file converted alone.
+
+Usage: bench/run.py [BUILD_DIR] [PAIRS] [batch]   (PAIRS at least 7, default 11: on a
+busy machine single pairs spread by a fifth either way, and the median needs them;
+"batch" runs the batch rows alone)"""
 import math
 import os
 import shutil
@@ -74,9 +81,77 @@ def row(label, a, b, pairs, env):
           f"{peak_a:>6.0f} {peak_b:>6.0f} {peak_a / peak_b:>5.3f}", flush=True)
 
 
+def make_tree(work, count=200, side=256):
+    """`count` plasma PSDs of side x side in ten subfolders (tiles of one
+    plasma, so each has its own content), and the 200 single runs as a shell
+    script writing the same layout into single/."""
+    tree = os.path.join(work, "tree")
+    columns = 16
+    rows_ = (count + columns - 1) // columns
+    convert(["-size", f"{columns * side}x{rows_ * side}", "-seed", "11", "plasma:fractal",
+             "-depth", "8", "-type", "TrueColor", "-crop", f"{side}x{side}", "+repage",
+             os.path.join(work, "tile-%03d.psd")])
+    inputs = []
+    for i in range(count):
+        sub = os.path.join(tree, f"set{i % 10}", "walls" if i % 3 else "roof")
+        os.makedirs(sub, exist_ok=True)
+        path = os.path.join(sub, f"tile{i:03d}.psd")
+        os.rename(os.path.join(work, f"tile-{i:03d}.psd"), path)
+        inputs.append(path)
+    for leftover in os.listdir(work):
+        if leftover.startswith("tile-"):
+            os.remove(os.path.join(work, leftover))
+    return tree, inputs
+
+
+def same_trees(a, b):
+    """The relative paths of the files of two trees, when they match byte for
+    byte; None when they differ."""
+    def files(root):
+        found = {}
+        for folder, _, names in os.walk(root):
+            for n in names:
+                path = os.path.join(folder, n)
+                with open(path, "rb") as f:
+                    found[os.path.relpath(path, root)] = f.read()
+        return found
+    fa, fb = files(a), files(b)
+    return sorted(fa) if fa == fb else None
+
+
+def batch_rows(vantor, work, out, pairs, env):
+    tree, inputs = make_tree(work)
+    batch_out = os.path.join(work, "batch-out")
+    single_out = os.path.join(work, "single-out")
+    script = os.path.join(work, "singles.sh")
+    with open(script, "w") as f:
+        f.write("set -e\n")
+        for path in inputs:
+            folder = os.path.join(single_out, os.path.relpath(os.path.dirname(path), tree))
+            os.makedirs(folder, exist_ok=True)
+            f.write(f"'{vantor}' -q -i '{path}' -o '{folder}'\n")
+    os.makedirs(batch_out, exist_ok=True)
+    batch = [vantor, "-q", "-i", tree, "-o", batch_out]
+    row(f"batch of {len(inputs)} vs {len(inputs)} single runs", batch, ["/bin/sh", script],
+        pairs, env)
+    same = same_trees(batch_out, single_out)
+    if same is None or len(same) != len(inputs):
+        sys.exit("batch and single runs left different files")
+    print(f"{'':<34} both leave the same {len(same)} files, byte for byte", flush=True)
+
+    # Memory: one large document among the small ones costs the batch what it
+    # costs alone, not the sum.
+    big = os.path.join(tree, "set5", "big.psd")
+    convert(["-size", "4096x4096", "-seed", "7", "plasma:fractal", "-depth", "8",
+             "-type", "TrueColor", big])
+    row("batch of 201 (one 4096) vs the 4096", batch, [vantor, "-q", "-i", big, "-o", out],
+        pairs, env)
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
     pairs = max(7, int(sys.argv[2]) if len(sys.argv) > 2 else 11)
+    batch_only = len(sys.argv) > 3 and sys.argv[3] == "batch"
     vantor = os.path.join(build, "vantor")
     libcalls = os.path.join(build, "bench", "bench_libcalls")
     work = tempfile.mkdtemp(prefix="vantor-bench-")
@@ -100,7 +175,8 @@ def main():
     print(f"{'row (A vs B)':<34} {'A s':>6} {'B s':>6}  {'wall A/B':<17}  {'cpu A/B':<17}  "
           f"{'A MiB':>6} {'B MiB':>6} {'ratio':>5}")
     try:
-        for size in (2048, 4096):
+        batch_rows(vantor, work, out, pairs, env)
+        for size in (2048, 4096) if not batch_only else ():
             base = make_inputs(work, size)
             rgb8, png = base + "-rgb8.psd", base + "-rgb8.png"
             mips = int(math.log2(size)) + 1
