@@ -1,13 +1,12 @@
 #include "cli/report.h"
 
 #include <charconv>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "cli/options.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "engine/input_selection.h"
 #include "engine/naming.h"
 #include "engine/watermark.h"
 #include "formats/catalogue.h"
@@ -291,14 +290,6 @@ const ReportRow kReport[] = {
 // clang-format on
 
 }  // namespace
-
-std::string InputOwnFolder(const std::string& input) {
-    if (StartsWith(input, "/")) return OwnFolder(input);
-    std::error_code ec;
-    std::string cwd = std::filesystem::current_path(ec).string();
-    if (ec || cwd.empty()) return OwnFolder(input);
-    return OwnFolder(WithTrailingSlash(cwd) + input);
-}
 
 JobCheckOutcome CheckJobWithReport(bool debug, const LineSink& print) {
     JobCheckOutcome outcome;

@@ -23,9 +23,4 @@ struct JobCheckOutcome {
 // check prints its "Error: ..." line (whatever `debug` says) and stops.
 [[nodiscard]] JobCheckOutcome CheckJobWithReport(bool debug, const LineSink& print);
 
-// Where an input's outputs go when no output folder is given: a folder
-// itself, or the folder a file is in; a relative input is found through the
-// working folder, so that is where its folder is too. Ends in "/".
-[[nodiscard]] std::string InputOwnFolder(const std::string& input);
-
 }  // namespace vantor

@@ -1,6 +1,5 @@
 #include "cli/run.h"
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -98,42 +97,14 @@ private:
     bool mLoaded;
 };
 
-// Standard output keeps its fixed lines; the reason a path is not taken
-// goes beside them, on standard error.
-void SayNotTaken(const std::string& path, const std::string& why) {
-    ConsoleWriteError(path + ": " + (why.empty() ? "is not a PSD or PSB file" : why));
-}
-
-// Puts every input the -i options name into the input list: a file as it
-// is, a folder as every PSD and PSB below it with its subfolder. Without an
-// output folder, each input's outputs go beside it. The list walks in path
-// order; a path named twice is converted once. Returns the number added.
+// Puts every input the -i options name into the input list, in path order
+// (a folder as every PSD and PSB below it), and says on standard error what
+// it did not take: standard output keeps its fixed lines. Without an output
+// folder each input's outputs go beside it. Returns the number added.
 int32_t ImportInputs(bool outputGiven) {
-    const std::vector<std::string>& inputs = CommandLineInputs();
-    for (size_t i = 0; i < inputs.size(); ++i) {
-        const std::string& given = inputs[i];
-        if (std::find(inputs.begin(), inputs.begin() + static_cast<std::ptrdiff_t>(i), given) !=
-            inputs.begin() + static_cast<std::ptrdiff_t>(i))
-            continue;  // said once is enough
-        const std::string ownOutput = outputGiven ? std::string() : InputOwnFolder(given);
-        if (QueryPath(given).kind == PathInfo::Folder) {
-            const FolderWalk walk = InputFilesBelow(given);
-            for (const FileNote& note : walk.passedOver)
-                ConsoleWriteError(note.input + ": " + note.text);
-            for (const FoundInput& found : walk.files)
-                if (!AppendInputFile(found.path, found.RelativeSubfolder, ownOutput)) {
-                    const std::string why = InputRefusal(found.path);
-                    if (!why.empty()) SayNotTaken(found.path, why);  // else: named already
-                }
-            continue;
-        }
-        // List files would name many inputs; -i takes pictures and folders.
-        const std::string extension = ToLower(ExtensionOf(given));
-        const bool list = extension == "txt" || extension == "lst";
-        if (list || !AppendInputFile(given, "", ownOutput))
-            if (list || InputList().count(given) == 0) SayNotTaken(given, InputRefusal(given));
-    }
-    return static_cast<int32_t>(InputList().size());
+    const InputImport import = AddInputPaths(CommandLineInputs(), !outputGiven);
+    for (const FileNote& note : import.notTaken) ConsoleWriteError(note.input + ": " + note.text);
+    return import.added;
 }
 
 struct BatchEnd {

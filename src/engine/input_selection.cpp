@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "core/settings.h"
@@ -150,6 +152,44 @@ FolderWalk InputFilesBelow(const std::string& folder) {
     std::vector<FolderId> inside{{st.st_dev, st.st_ino}};
     walk.Walk(root, "", inside);
     return walk.Result();
+}
+
+std::string InputOwnFolder(const std::string& input) {
+    std::string path = input;
+    if (!StartsWith(path, "/")) {
+        std::error_code ec;
+        const std::string cwd = std::filesystem::current_path(ec).string();
+        if (!ec && !cwd.empty()) path = WithTrailingSlash(cwd) + path;
+    }
+    return QueryPath(path).kind == PathInfo::Folder ? WithTrailingSlash(path) : FolderPart(path);
+}
+
+InputImport AddInputPaths(const std::vector<std::string>& paths, bool besideEachInput) {
+    InputImport import;
+    const size_t before = InputList().size();
+    auto notTaken = [&import](const std::string& path, const std::string& why) {
+        import.notTaken.push_back({path, why.empty() ? "is not a PSD or PSB file" : why});
+    };
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string& given = paths[i];
+        if (std::find(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(i), given) !=
+            paths.begin() + static_cast<std::ptrdiff_t>(i))
+            continue;  // said once is enough
+        const std::string ownOutput = besideEachInput ? InputOwnFolder(given) : std::string();
+        if (QueryPath(given).kind != PathInfo::Folder) {
+            if (!AppendInputFile(given, "", ownOutput) && InputList().count(given) == 0)
+                notTaken(given, InputRefusal(given));
+            continue;
+        }
+        FolderWalk walk = InputFilesBelow(given);
+        for (FileNote& note : walk.passedOver) import.notTaken.push_back(std::move(note));
+        for (const FoundInput& found : walk.files)
+            if (!AppendInputFile(found.path, found.RelativeSubfolder, ownOutput) &&
+                InputList().count(found.path) == 0)
+                notTaken(found.path, InputRefusal(found.path));
+    }
+    import.added = static_cast<int32_t>(InputList().size() - before);
+    return import;
 }
 
 bool RememberOutputFolder(const std::string& folder) {

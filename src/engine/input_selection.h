@@ -40,6 +40,25 @@ struct FolderWalk {
 // Paths are `folder` as given, a "/" and the path below it.
 [[nodiscard]] FolderWalk InputFilesBelow(const std::string& folder);
 
+// The folder an input names: a folder itself, or the folder a file is in,
+// absolute (a relative input is found through the working folder, so that
+// is where its folder is too), ending in "/".
+[[nodiscard]] std::string InputOwnFolder(const std::string& input);
+
+// What adding several paths did: the entries it added, and what it did not
+// take, each with the words for the user ("<input>: <text>").
+struct InputImport {
+    int32_t added = 0;
+    std::vector<FileNote> notTaken;
+};
+// Adds each path beside what the list holds: a folder as every document
+// below it (InputFilesBelow) with its subfolder, a file as it is. A path
+// given twice, or a file reached twice, counts once. With besideEachInput
+// each entry's output goes to its own input's folder (InputOwnFolder of the
+// path given); otherwise to the run's output folder.
+[[nodiscard]] InputImport AddInputPaths(const std::vector<std::string>& paths,
+                                        bool besideEachInput);
+
 // Puts a folder at the head of RecentOutFolders; false for an empty folder.
 [[nodiscard]] bool RememberOutputFolder(const std::string& folder);
 // Entry index (from 0) of RecentOutFolders, trimmed; "" beyond the end.

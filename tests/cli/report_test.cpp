@@ -418,7 +418,6 @@ TEST_F(JobCheckTest, FoldersAndSeveralInputsPass) {
               (Lines{"Input: " + folder, "Input: " + mInput, "Output: " + folder + "/"}));
     EXPECT_EQ(State().CurrentInput, folder);
     EXPECT_EQ(State().OutputFolder, folder + "/");
-    EXPECT_EQ(InputOwnFolder(mInput), mDir.path());
 }
 
 TEST_F(JobCheckTest, NoOutputFolderMeansTheInputFilesFolder) {

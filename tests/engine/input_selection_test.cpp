@@ -158,6 +158,42 @@ TEST_F(FolderWalkTest, AnEmptyFolderHoldsNothing) {
     EXPECT_TRUE(walk.passedOver.empty());
 }
 
+// The console's -i options, as given: relative paths, a folder and files in
+// it, a path twice, and what is not taken, each with its words.
+TEST_F(FolderWalkTest, SeveralPathsAddEachDocumentOnceAndSayWhatIsNotTaken) {
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const InputImport import =
+        AddInputPaths({"tree/walls", "tree/top.psd", "tree/walls", "tree/notes.txt",
+                       "tree/zero.psd", "tree/walls/brick.PSD"},
+                      true);
+    const std::string cwd = std::filesystem::current_path().string() + "/";
+    std::filesystem::current_path(saved);
+
+    EXPECT_EQ(import.added, 3);
+    std::vector<std::vector<std::string>> entries;
+    for (const auto& [path, entry] : InputList())
+        entries.push_back({path, entry.RelativeSubfolder, entry.OutputFolder});
+    EXPECT_EQ(entries, (std::vector<std::vector<std::string>>{
+                           {"tree/top.psd", "", cwd + "tree/"},
+                           {"tree/walls/brick.PSD", "", cwd + "tree/walls/"},
+                           {"tree/walls/deep/moss.PsB", "deep/", cwd + "tree/walls/"},
+                       }));
+    std::vector<std::pair<std::string, std::string>> notTaken;
+    for (const FileNote& n : import.notTaken) notTaken.emplace_back(n.input, n.text);
+    EXPECT_EQ(notTaken,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"tree/walls/up", "a link to a folder outside tree/walls/, not followed"},
+                  {"tree/notes.txt", "is not a PSD or PSB file"},
+                  {"tree/zero.psd", "is empty"},
+              }));
+
+    // With an output folder for the run, the entries name none of their own.
+    InputList().clear();
+    EXPECT_EQ(AddInputPaths({root}, false).added, 7 - 1);  // the empty file is not taken
+    for (const auto& [path, entry] : InputList()) EXPECT_EQ(entry.OutputFolder, "") << path;
+}
+
 TEST_F(InputSelectionTest, RecentFoldersAreNewestFirstWithoutDuplicates) {
     EXPECT_FALSE(RememberOutputFolder(""));
     Settings().OutFoldersNumber = 5;
