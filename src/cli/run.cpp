@@ -116,8 +116,11 @@ struct BatchEnd {
 // stop after the file in hand, so the run still sums up; with one file
 // Ctrl-C ends the process as it always did.
 BatchEnd RunBatch(int32_t total) {
-    if (total > 1) DeferInterrupt();
-    if (!StartConversion()) return {};
+    if (total > 1) DeferInterrupt(true);
+    if (!StartConversion()) {
+        DeferInterrupt(false);
+        return {};
+    }
     bool stopping = false;
     while (!ConversionFinished()) {
         if (!stopping && InterruptRequested()) {
@@ -130,6 +133,7 @@ BatchEnd RunBatch(int32_t total) {
     }
     BatchEnd end;
     end.converted = JoinConversion();
+    DeferInterrupt(false);  // a Ctrl-C at the pause prompt ends the program at once
     std::lock_guard<std::mutex> lock(Progress().ProgressLock);
     end.stopped = stopping && Progress().ProgressIndex < total;
     return end;

@@ -68,9 +68,9 @@ void DisarmCleanup() {
 
 }  // namespace
 
-void DeferInterrupt() {
-    gDeferInterrupt.store(true);
-    InstallCleanupHandlers();
+void DeferInterrupt(bool on) {
+    gDeferInterrupt.store(on);
+    if (on) InstallCleanupHandlers();
 }
 
 bool InterruptRequested() {

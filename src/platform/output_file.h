@@ -14,11 +14,12 @@
 
 namespace vantor {
 
-// The console's Ctrl-C during a batch: from the call on, the first SIGINT
-// is only noted (InterruptRequested turns true) so the run can end after the
-// file in hand and sum up; a second one ends the process as above. SIGTERM
-// and SIGHUP, and a SIGINT the caller ignores, are as they were.
-void DeferInterrupt();
+// The console's Ctrl-C during a batch: while on, the first SIGINT is only
+// noted (InterruptRequested turns true) so the run can end after the file in
+// hand and sum up; a second one ends the process as above. Off again, SIGINT
+// ends the process at once as before. SIGTERM and SIGHUP, and a SIGINT the
+// caller ignores, are never deferred.
+void DeferInterrupt(bool on);
 [[nodiscard]] bool InterruptRequested();
 
 class OutputFile {

@@ -219,7 +219,7 @@ class WatchedBatchTest : public BatchTest {
 protected:
     // Starts vantor with `environment` added, standard output to a file and
     // standard error to `errFd` (a file of its own when -1).
-    Spawned Start(const Lines& args, const Lines& environment, int errFd = -1) {
+    Spawned Start(const Lines& args, const Lines& environment, int errFd = -1, int inFd = -1) {
         Spawned s{-1, Home() + "stdout.txt", Home() + "stderr.txt"};
         const pid_t pid = fork();
         if (pid == 0) {
@@ -227,7 +227,7 @@ protected:
             setenv("XDG_CONFIG_HOME", (Home() + "config").c_str(), 1);
             setenv("HOME", Home().c_str(), 1);
             for (const std::string& e : environment) putenv(strdup(e.c_str()));
-            const int in = open("/dev/null", O_RDONLY);
+            const int in = inFd >= 0 ? inFd : open("/dev/null", O_RDONLY);
             const int out = open(s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err =
                 errFd >= 0 ? errFd : open(s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -259,8 +259,16 @@ protected:
         return false;
     }
 
+    // The process's status once it has ended; one still running after a
+    // minute is killed, and its status says so.
     int Wait(pid_t pid) {
         int status = 0;
+        for (int i = 0; i < 6000; ++i) {
+            if (waitpid(pid, &status, WNOHANG) == pid) return status;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ADD_FAILURE() << "still running after a minute";
+        kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
         return status;
     }
@@ -352,6 +360,23 @@ TEST_F(WatchedBatchTest, ASecondCtrlCEndsAtOnceLeavingNoTemporaryFile) {
     fs::remove(marker);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
     EXPECT_EQ(FilesBelow(Home() + "out"), Lines{});
+}
+
+// Once the batch is over, Ctrl-C is what it always was: at the pause
+// prompt it ends the program at once.
+TEST_F(WatchedBatchTest, AfterTheBatchCtrlCEndsAtOnce) {
+    int keys[2];
+    ASSERT_EQ(pipe(keys), 0);  // a key that never comes
+    const Spawned s = Start({"-p", "-i", Home() + "tree", "-o", Home() + "out"}, {}, -1, keys[0]);
+    close(keys[0]);
+    ASSERT_TRUE(WaitFor(s.pid, [&] {
+        return ReadFile(s.out).find("Press any key to exit.") != std::string::npos;
+    }));
+    kill(s.pid, SIGINT);
+    const int status = Wait(s.pid);
+    close(keys[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    EXPECT_EQ(FilesBelow(Home() + "out").size(), 4u);
 }
 
 }  // namespace
