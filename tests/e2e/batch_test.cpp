@@ -273,7 +273,13 @@ protected:
         return status;
     }
 
-    std::string Shim() const { return std::string("LD_PRELOAD=") + VANTOR_IO_SHIM; }
+    // The shim goes first; a sanitizer build is told not to mind.
+    Lines Shim(const Lines& more) const {
+        Lines environment{std::string("LD_PRELOAD=") + VANTOR_IO_SHIM,
+                          "ASAN_OPTIONS=verify_asan_link_order=0"};
+        environment.insert(environment.end(), more.begin(), more.end());
+        return environment;
+    }
 };
 
 TEST_F(WatchedBatchTest, OnATerminalEachFileGetsAProgressLineOnStandardError) {
@@ -317,7 +323,7 @@ TEST_F(WatchedBatchTest, OnATerminalEachFileGetsAProgressLineOnStandardError) {
 TEST_F(WatchedBatchTest, CtrlCEndsAfterTheFileInHandAndSumsUp) {
     const std::string marker = Home() + "held";
     const Spawned s = Start({"-i", Home() + "tree", "-o", Home() + "out"},
-                            {Shim(), "VANTOR_SHIM_GATE=tree/top.psd:" + marker});
+                            Shim({"VANTOR_SHIM_GATE=tree/top.psd:" + marker}));
     ASSERT_TRUE(WaitFor(s.pid, [&] { return fs::exists(marker); }));
     EXPECT_EQ(FilesBelow(Home() + "out"), Lines{"roof/brick.dds"});
     kill(s.pid, SIGINT);
@@ -346,10 +352,9 @@ TEST_F(WatchedBatchTest, CtrlCEndsAfterTheFileInHandAndSumsUp) {
 // temporary name (a file system without unnamed files): the name goes too.
 TEST_F(WatchedBatchTest, ASecondCtrlCEndsAtOnceLeavingNoTemporaryFile) {
     const std::string marker = Home() + "held";
-    const Spawned s =
-        Start({"-i", Home() + "single.psd", "-i", Home() + "tree/top.psd", "-o", Home() + "out"},
-              {Shim(), "VANTOR_SHIM_NO_TMPFILE=1",
-               "VANTOR_SHIM_GATE=" + Home() + "out/vantor:" + marker});
+    const Spawned s = Start(
+        {"-i", Home() + "single.psd", "-i", Home() + "tree/top.psd", "-o", Home() + "out"},
+        Shim({"VANTOR_SHIM_NO_TMPFILE=1", "VANTOR_SHIM_GATE=" + Home() + "out/vantor:" + marker}));
     ASSERT_TRUE(WaitFor(s.pid, [&] { return fs::exists(marker); }));
     ASSERT_EQ(FilesBelow(Home() + "out").size(), 1u);  // the temporary name
     kill(s.pid, SIGINT);
