@@ -11,6 +11,7 @@
 #include "engine/run_outputs.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
 
 namespace vantor {
 namespace {
@@ -42,6 +43,7 @@ void WriteProgressLines(bool on) {
 }
 
 int BatchWorker(void*) {
+    const EndingSignalsElsewhere signals;  // the starting side takes Ctrl-C
     ConversionState& state = State();
     ProgressValues& progress = Progress();
     const bool debug = state.CommandLineInput && state.CommandLineMode == "DEBUG";

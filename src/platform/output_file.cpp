@@ -49,8 +49,6 @@ void InstallCleanupHandlers() {
             continue;
         struct sigaction cleanup {};
         cleanup.sa_handler = RemoveTemporaryAndEnd;
-        // A deferred SIGINT returns: the reads and writes it lands in go on.
-        cleanup.sa_flags = SA_RESTART;
         sigemptyset(&cleanup.sa_mask);
         ::sigaction(signal, &cleanup, nullptr);
     }
@@ -75,6 +73,17 @@ void DeferInterrupt(bool on) {
 
 bool InterruptRequested() {
     return gInterrupted.load();
+}
+
+EndingSignalsElsewhere::EndingSignalsElsewhere() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : kCleanupSignals) sigaddset(&ending, signal);
+    mHeld = ::pthread_sigmask(SIG_BLOCK, &ending, &mPrevious) == 0;
+}
+
+EndingSignalsElsewhere::~EndingSignalsElsewhere() {
+    if (mHeld) ::pthread_sigmask(SIG_SETMASK, &mPrevious, nullptr);
 }
 
 OutputFile::~OutputFile() {

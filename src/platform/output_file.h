@@ -8,6 +8,8 @@
 // One OutputFile at a time per process (the conversion worker's); SIGINT,
 // SIGTERM and SIGHUP arriving while it holds a name remove that name before
 // the process ends as the signal asks.
+#include <signal.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -21,6 +23,22 @@ namespace vantor {
 // caller ignores, are never deferred.
 void DeferInterrupt(bool on);
 [[nodiscard]] bool InterruptRequested();
+
+// Held by the thread that converts: SIGINT, SIGTERM and SIGHUP go to the
+// process's other threads, so a handler that returns (a deferred Ctrl-C)
+// never cuts one of the conversion's reads or writes short. The thread's
+// signal mask is restored when it goes.
+class EndingSignalsElsewhere {
+public:
+    EndingSignalsElsewhere();
+    ~EndingSignalsElsewhere();
+    EndingSignalsElsewhere(const EndingSignalsElsewhere&) = delete;
+    EndingSignalsElsewhere& operator=(const EndingSignalsElsewhere&) = delete;
+
+private:
+    sigset_t mPrevious;
+    bool mHeld = false;
+};
 
 class OutputFile {
 public:
