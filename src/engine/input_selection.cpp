@@ -192,15 +192,26 @@ InputImport AddInputPaths(const std::vector<std::string>& paths, bool besideEach
     return import;
 }
 
+namespace {
+
+// A folder's key in the recent list: its upper-cased text without trailing
+// "/", so "/x/out" and "/x/out/" are one folder and the list keeps one.
+uint32_t FolderKey(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return Crc32OfText(ToUpper(folder));
+}
+
+}  // namespace
+
 bool RememberOutputFolder(const std::string& folder) {
     if (folder.empty()) return false;
     const int limit = Settings().OutFoldersNumber;
-    const uint32_t newKey = Crc32OfText(ToUpper(folder));
+    const uint32_t newKey = FolderKey(folder);
     std::string list = folder;
     int kept = 0;
     for (int i = 0; i < limit; ++i) {
         std::string entry = RecentOutputFolder(i);
-        if (!entry.empty() && kept < limit - 1 && Crc32OfText(ToUpper(entry)) != newKey) {
+        if (!entry.empty() && kept < limit - 1 && FolderKey(entry) != newKey) {
             list += "\t" + entry;
             ++kept;
         }

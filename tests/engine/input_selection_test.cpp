@@ -208,6 +208,19 @@ TEST_F(InputSelectionTest, RecentFoldersAreNewestFirstWithoutDuplicates) {
     EXPECT_EQ(RecentOutputFolder(9), "");
 }
 
+// A folder picked without its "/" and stored with it at the launch, or a
+// list saved by an earlier version with both: the list keeps one of them.
+TEST_F(InputSelectionTest, AFolderWithAndWithoutItsSlashIsOneFolder) {
+    Settings().OutFoldersNumber = 5;
+    Settings().RecentOutFolders = "/x/out	/y/	/x/out/";
+    EXPECT_TRUE(RememberOutputFolder("/x/out/"));
+    EXPECT_EQ(Settings().RecentOutFolders, "/x/out/	/y/");
+    EXPECT_TRUE(RememberOutputFolder("/y"));
+    EXPECT_EQ(Settings().RecentOutFolders, "/y	/x/out/");
+    EXPECT_TRUE(RememberOutputFolder("/"));  // the root keeps its only "/"
+    EXPECT_EQ(Settings().RecentOutFolders, "/	/y	/x/out/");
+}
+
 TEST_F(InputSelectionTest, RecentOutputFolderTrimsSpaces) {
     Settings().RecentOutFolders = "  /a/ \t/b/";
     EXPECT_EQ(RecentOutputFolder(0), "/a/");
