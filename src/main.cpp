@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "core/strings.h"
 #include "platform/files.h"
+#include "platform/handoff.h"
 #include "platform/instance_lock.h"
 #include "platform/window_module.h"
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> parameters(argv + 1, argv + argc);
     if (!ClaimInstanceLock(ProductTitle())) {  // another instance runs
         SayAnotherInstanceRuns(parameters);
+        // "Open with": the running window takes the file instead of losing it.
+        (void)HandOpenWithToRunningWindow(ProductTitle(), parameters);
         ExitSequence();
     }
     State().ProgramFolder = ExecutableFolder();

@@ -1,7 +1,6 @@
 #include "cli/run.h"
 
 #include <chrono>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +19,7 @@
 #include "formats/catalogue.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/handoff.h"
 #include "platform/output_file.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -216,11 +216,10 @@ NextFace RunCommandLine(const std::vector<std::string>& parameters) {
 
     // A file manager's "Open with" passes the file alone: the window opens
     // with it in the input field. Anything option-like keeps its meaning.
-    if (parameters.size() == 1 && !parameters[0].empty() && parameters[0][0] != '-' &&
-        FileExists(parameters[0]))
-        // Absolute, so the field and the folder list it fills still mean the
-        // same file whatever folder the program was started from.
-        return {NextFace::Window, {}, std::filesystem::absolute(parameters[0]).lexically_normal()};
+    // Absolute, so the field and the folder list it fills still mean the same
+    // file whatever folder the program was started from.
+    if (std::string file = OpenWithFile(parameters); !file.empty())
+        return {NextFace::Window, {}, std::move(file)};
 
     // Commands that count only as the first parameter.
     const std::string first = OptionName(parameters, 0);
