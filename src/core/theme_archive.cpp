@@ -118,11 +118,17 @@ std::vector<ThemePicture> CollectThemePictures(bool buttons, bool icons, bool to
         for (const auto& [name, slot] : sets[i].table()) {
             const std::string value = ThemeValue(cfg, sets[i].section, name);
             if (value.empty()) continue;
-            const std::string file = ThemePictureFile(value, sets[i].toolbar ? toolbarSize : 16);
+            const int size = sets[i].toolbar ? toolbarSize : 16;
+            const std::string file = ThemePictureFile(value, size);
             if (!entries->count(file)) continue;
-            pictures.push_back({slot, name, {}});
+            pictures.push_back({slot, name, {}, false});
             files.push_back(file);
             wanted.insert(file);
+            const std::string large = ThemePictureFile(value, 2 * size);
+            if (large == file || !entries->count(large)) continue;
+            pictures.push_back({slot, name, {}, true});
+            files.push_back(large);
+            wanted.insert(large);
         }
     }
     const auto data = ReadZipEntries(path, wanted);

@@ -48,6 +48,9 @@ struct ThemePicture {
     int slot = 0;
     std::string name;  // the icon name, for messages and tests
     std::string png;
+    // The slot's picture at twice its size, for screens with two device
+    // pixels to a point (the theme's file of that size).
+    bool large = false;
 };
 
 // Step 1 of applying a theme: when the archive of UiTheme is missing and the
@@ -57,8 +60,9 @@ std::string ResolveActiveTheme();
 
 // The pictures the active theme carries for the chosen sets: Buttons at
 // size 16, Icons at 16 for menus and at ToolbarIconSize(UiSize) for the
-// toolbar. Entries the theme lacks, entries above the size limit and an
-// archive that does not open give no row. Resolves UiTheme first.
+// toolbar; for icons named without ".png", also their files at twice that
+// size, as large rows. Entries the theme lacks, entries above the size limit
+// and an archive that does not open give no row. Resolves UiTheme first.
 std::vector<ThemePicture> CollectThemePictures(bool buttons, bool icons, bool toolbarIcons);
 
 }  // namespace vantor

@@ -10,6 +10,9 @@ namespace vantor {
 // slot (sharp at every toolbar size), and the 360 x 40 banner into slot 0. Runs before a theme
 // replaces any of them.
 void LoadBuiltinPictures();
+// Makes the embedded pictures readable under ":/pictures/"; once is enough,
+// more calls do nothing.
+void RegisterPictureResources();
 
 // The slot of `name` in ButtonIconIds, MenuIconIds or ToolbarIconIds; -1
 // when the table has no such name.

@@ -27,9 +27,21 @@ QPixmap DecodeThemePicture(const std::string& png) {
 }
 
 void ApplyTheme(bool buttons, bool icons, bool toolbarIcons) {
-    for (const ThemePicture& picture : CollectThemePictures(buttons, icons, toolbarIcons)) {
+    const std::vector<ThemePicture> pictures = CollectThemePictures(buttons, icons, toolbarIcons);
+    // A replaced picture drops the larger copy it had, which showed the old
+    // picture; the theme's own larger copy, if any, follows.
+    for (const ThemePicture& picture : pictures) {
+        if (picture.large) continue;
         const QPixmap pixmap = DecodeThemePicture(picture.png);
-        if (!pixmap.isNull()) SetPicture(picture.slot, pixmap);
+        if (pixmap.isNull()) continue;
+        SetPicture(picture.slot, pixmap);
+        SetLargePicture(picture.slot, QPixmap());
+    }
+    for (const ThemePicture& picture : pictures) {
+        if (!picture.large) continue;
+        const QPixmap pixmap = DecodeThemePicture(picture.png);
+        if (!pixmap.isNull() && !Picture(picture.slot).isNull())
+            SetLargePicture(picture.slot, pixmap);
     }
 }
 

@@ -104,18 +104,28 @@ TEST_F(ThemeFolder, PicturesPerSetAndSize) {
                           "[Buttons]\r\nConvert=big.png\r\n[Icons]\r\nNew=new\r\nAdd=add.png\r\n")
                      .add("big.png", "B")
                      .add("new_16.png", "N16")
+                     .add("new_32.png", "N32")
                      .add("new_48.png", "N48")
                      .add("add.png", "A")
                      .bytes());
     Settings().UiTheme = "t";
     Settings().UiSize = 3;
     std::map<int, std::string> got;
-    for (const ThemePicture& p : CollectThemePictures(true, true, true)) got[p.slot] = p.png;
+    std::map<int, std::string> large;
+    for (const ThemePicture& p : CollectThemePictures(true, true, true))
+        (p.large ? large : got)[p.slot] = p.png;
     // Slots: Convert button 2, New menu 5 / toolbar 29, Add menu 6 / toolbar 30.
     const std::map<int, std::string> expected{
         {2, "B"}, {5, "N16"}, {29, "N48"}, {6, "A"}, {30, "A"}};
     EXPECT_EQ(got, expected);
+    // Twice the size where the theme has it: the menu's 32 (no 96 for the
+    // toolbar), and nothing for a picture named with its file.
+    EXPECT_EQ(large, (std::map<int, std::string>{{5, "N32"}}));
     got.clear();
-    for (const ThemePicture& p : CollectThemePictures(false, false, true)) got[p.slot] = p.png;
-    EXPECT_EQ(got, (std::map<int, std::string>{{29, "N48"}, {30, "A"}}));
+    large.clear();
+    Settings().UiSize = 0;
+    for (const ThemePicture& p : CollectThemePictures(false, false, true))
+        (p.large ? large : got)[p.slot] = p.png;
+    EXPECT_EQ(got, (std::map<int, std::string>{{29, "N16"}, {30, "A"}}));
+    EXPECT_EQ(large, (std::map<int, std::string>{{29, "N32"}}));
 }

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "test_support.h"
+#include "ui/icons.h"
 #include "ui/pictures.h"
 #include "zip_builder.h"
 
@@ -192,6 +193,71 @@ private slots:
             QVERIFY2(Listing(mDir->path()) == before, row.what);
             QCOMPARE(Settings().UiTheme, std::string("bad"));
         }
+    }
+
+    // On a screen with two device pixels to a point the menus show the
+    // theme's 32-pixel picture, not its 16-pixel one enlarged; a theme that
+    // lacks the larger one drops the earlier theme's larger copy.
+    void largePicturesServeDenseScreens() {
+        put("t.zip", ZipBuilder()
+                         .add("theme.cfg", "[Icons]\r\nNew=open\r\nAdd=add\r\n")
+                         .add("open_16.png", Png(Qt::red))
+                         .add("open_32.png", Png(Qt::blue, 32))
+                         .add("add_16.png", Png(Qt::green))
+                         .bytes());
+        QPixmap earlier(32, 32);
+        earlier.fill(Qt::yellow);  // an earlier theme's larger "Add"
+        SetLargePicture(6, earlier);
+        Settings().UiTheme = "t";
+        Settings().UiSize = 0;
+        ScanThemes();
+        ApplyTheme(true, true, true);
+        const QIcon icon = SlotIcon(kNewMenu);
+        const QImage dense = icon.pixmap(QSize(16, 16), 2.0).toImage();
+        QCOMPARE(dense.size(), QSize(32, 32));
+        QCOMPARE(QColor(dense.pixel(16, 16)), QColor(Qt::blue));
+        QCOMPARE(QColor(icon.pixmap(QSize(16, 16), 1.0).toImage().pixel(8, 8)), QColor(Qt::red));
+        // The toolbar at 16 takes the same larger file for dense screens.
+        QCOMPARE(QColor(LargePicture(kNewToolbar).toImage().pixel(0, 0)), QColor(Qt::blue));
+        QVERIFY(LargePicture(6).isNull());
+        const QImage add = SlotIcon(6).pixmap(QSize(16, 16), 2.0).toImage();
+        QCOMPARE(QColor(add.pixel(add.width() / 2, add.height() / 2)), QColor(Qt::green));
+    }
+
+    // On a dark palette the dark outline at a drawing's edge turns light,
+    // keeping its hue and alpha; dark lines inside the drawing and colours
+    // stay; a light palette changes nothing.
+    void darkPalettesLightenOutlines() {
+        // 6 x 6: transparent border, a dark brown ring, an orange middle
+        // with one dark dot at its centre.
+        QImage picture(6, 6, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        const QColor outline(62, 43, 32);
+        const QColor fill(255, 140, 0);
+        for (int y = 1; y < 5; ++y)
+            for (int x = 1; x < 5; ++x) picture.setPixelColor(x, y, outline);
+        picture.setPixelColor(2, 2, fill);
+        picture.setPixelColor(3, 2, fill);
+        picture.setPixelColor(2, 3, fill);
+        picture.setPixelColor(3, 3, QColor(20, 20, 20));
+        const QPixmap source = QPixmap::fromImage(picture);
+
+        QPalette light;
+        light.setColor(QPalette::Window, QColor(239, 239, 239));
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(53, 53, 53));
+        QCOMPARE(ForPalette(source, light).toImage().convertToFormat(QImage::Format_ARGB32),
+                 picture);
+        const QImage shown =
+            ForPalette(source, dark).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QColor ring = shown.pixelColor(1, 1);
+        QVERIFY2(ring.lightness() > 180, qPrintable(ring.name()));
+        QCOMPARE(ring.hslHue(), outline.hslHue());
+        QCOMPARE(ring.alpha(), 255);
+        QCOMPARE(shown.pixelColor(2, 2), fill);
+        QCOMPARE(shown.pixelColor(0, 0).alpha(), 0);
+        // (3, 3) touches only the ring and the fill: inside the drawing.
+        QCOMPARE(shown.pixelColor(3, 3), QColor(20, 20, 20));
     }
 
     // The shipped theme beside the executable: every name at 16 and at
