@@ -69,6 +69,14 @@ const StringPair kEnglish[] = {
     {"Ask break export", "Do you want to break the export?"},
     {"Ask break conversion", "Do you want to break the conversion?"},
     {"Empty extensions", "Please, fill all required fields and try again!"},
+    // What the window says about a run's files and about inputs it did not take.
+    {"Conversion complete failed one", "Conversion complete, 1 file failed"},
+    {"Conversion complete failed", "Conversion complete, %s1% files failed"},
+    {"Stopped after file", "Stopped after file %s1% of %s2%: the file in hand was finished, no further file was started."},
+    {"File notes", "Details:"},
+    {"More notes", "... and %s1% more"},
+    {"Not taken", "Not taken: %s1% %s2%"},
+    {"First file taken", "Only the first of %s1% files was taken: %s2%"},
 
     {"_GROUP_", "Dialog"},
     {"Select Input Files", "Select Input Files"},
@@ -80,6 +88,7 @@ const StringPair kEnglish[] = {
     {"OK", "OK"},
     {"Cancel", "Cancel"},
     {"Defaults", "Defaults"},
+    {"Stop", "Stop"},
 
     {"_GROUP_", "Preferences"},
     // Labels whose text is the key itself.
@@ -231,6 +240,7 @@ const StringPair kEnglish[] = {
     // The rest of the options dialog.
     {"Title", "Preferences..."},
     {"Save window position", "Save Window's Coords:"},
+    {"Save window position tip", "Remember where the main window is and how wide it is"},
     {"UI Theme", "Theme:"},
     {"UI Size", "Icon Size:"},
     {"Bytes", "bytes"},

@@ -27,13 +27,14 @@
 #include "engine/conversion_run.h"
 #include "formats/catalogue.h"
 #include "platform/files.h"
-#include "platform/qt/display_check.h"
+#include "platform/handoff.h"
 #include "platform/jpeg_write.h"
+#include "platform/qt/display_check.h"
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "ui/builtin_pictures.h"
+#include "ui/icons.h"
 #include "ui/mainwindow.h"
-#include "ui/pictures.h"
 #include "ui/qtext.h"
 #include "ui/themes.h"
 
@@ -59,8 +60,7 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
             return nullptr;
     }
     auto app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(kShortName));
-    QApplication::setApplicationDisplayName(ToQ(ProductTitle()));
+    SetApplicationIdentity();
     SetScreenSizeProvider([]() -> std::optional<ScreenSize> {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen) return std::nullopt;
@@ -135,7 +135,26 @@ QImage CaptureWindow(MainWindow& window) {
     return window.grab().toImage();
 }
 
+// Files that a later start hands over come in through the socket beside
+// the instance lock; each connection is read as it arrives.
+void ListenForHandedFiles(MainWindow& window, HandoffListener& listener) {
+    if (!listener.Listen(HandoffSocketPath(ProductTitle())))
+        return;  // "Open with" then ends unheard
+    auto* notifier = new QSocketNotifier(listener.Descriptor(), QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window,
+                     [&window, &listener] { window.TakeHandedFiles(listener.Accept()); });
+}
+
 }  // namespace
+
+void SetApplicationIdentity() {
+    QApplication::setApplicationName(QString::fromLatin1(kShortName));
+    // No display name: the platform would append it to every title, and
+    // the design's titles are whole as they are. The desktop entry's name
+    // ties the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kShortName));
+    QApplication::setWindowIcon(ProgramIcon());
+}
 
 void WindowShutdown(const MainWindow& window) {
     window.RecordWindowPlace();
@@ -153,9 +172,12 @@ void RunDesktop(int argc, char** argv, const std::string& input) {
     ScanThemes();
     ApplyTheme(true, true, true);
 
+    HandoffListener handoff;  // before the window, whose notifier reads it
     MainWindow window;
     window.SetUp(State().CommandLineMode != "T");
-    if (!input.empty()) (void)window.AddInputFile(input);
+    // Taken as a drop: or the status bar says why not.
+    if (!input.empty()) window.DroppedFiles(ToQ(input));
+    ListenForHandedFiles(window, handoff);
     CloseOnTerminate(&window);
     QApplication::exec();
     WindowShutdown(window);
@@ -187,7 +209,7 @@ void RunScreenshotMode(int argc, char** argv, const std::string& given) {
         formats[static_cast<size_t>(RandomInt(0, static_cast<int32_t>(formats.size()) - 1))];
     window.InputField()->setText(QStringLiteral("/images/tarnwell.") + ToQ(extension));
     QComboBox* folders = window.OutputFolderList();
-    folders->insertItem(0, QIcon(Picture(MenuSlot("FavFolder"))), QStringLiteral("/converted/"));
+    folders->insertItem(0, SlotIcon(MenuSlot("FavFolder")), QStringLiteral("/converted/"));
     folders->setCurrentIndex(0);
     window.OutputFormatList()->setFocus();
     folders->setFocus();

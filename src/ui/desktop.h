@@ -14,6 +14,9 @@ void RunDesktop(int argc, char** argv, const std::string& input);
 // "-T": the two pictures of the main window into `folder` (ProgramFolder
 // when empty); does nothing when the folder does not exist. Saves nothing.
 void RunScreenshotMode(int argc, char** argv, const std::string& folder);
+// The application's name, desktop entry and icon, as every window face
+// sets them after making its QApplication.
+void SetApplicationIdentity();
 // After the event loop: the window's place into the settings (maximised and
 // minimised rules), the recent folders emptied when not kept, config.ini saved.
 void WindowShutdown(const MainWindow& window);

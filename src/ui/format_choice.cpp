@@ -7,7 +7,7 @@
 #include "formats/catalogue.h"
 #include "platform/text.h"
 #include "ui/builtin_pictures.h"
-#include "ui/pictures.h"
+#include "ui/icons.h"
 #include "ui/qtext.h"
 
 namespace vantor {
@@ -18,7 +18,7 @@ namespace {
 void FillFormatChoice(QComboBox* box, const std::vector<std::string>& formats,
                       const std::string& current, bool descriptions) {
     box->clear();
-    const QIcon icon(Picture(MenuSlot("New")));
+    const QIcon icon = SlotIcon(MenuSlot("New"));
     int selected = 0;
     for (size_t i = 0; i < formats.size(); ++i) {
         const std::string& extension = formats[i];

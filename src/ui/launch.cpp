@@ -54,6 +54,7 @@ int32_t FormatBpp(const std::string& extension) {
 
 void MainWindow::LaunchConversion() {
     ConversionState& state = State();
+    TakeTypedInput();  // a typed path counts as a chosen one: it may fill the folder
     state.CurrentInput = Trim(FromQ(InputField()->text()), " ");
     InputList().clear();
     (void)vantor::AddInputFile(state.CurrentInput);  // refused: the list stays empty
@@ -72,7 +73,13 @@ void MainWindow::LaunchConversion() {
     const LaunchCheckOutcome checked = RunLaunchChecks();
     if (checked.problem != LaunchProblem::None) {
         SetStatusText(Text("Msg", "Conversion is not complete"));
-        WarningMessage(this, ProblemText(checked.problem));
+        QString text = ProblemText(checked.problem);
+        // A path the program does not take: the user reads why.
+        if (checked.problem == LaunchProblem::EmptyInput && !state.CurrentInput.empty())
+            text += QStringLiteral("\r\n\r\n") +
+                    ToQ(FormatText(LookupText("Msg", "Not taken"), state.CurrentInput,
+                                   InputRefusal(state.CurrentInput)));
+        WarningMessage(this, text);
         return;
     }
 
@@ -82,6 +89,10 @@ void MainWindow::LaunchConversion() {
     SetStatusText(Text("General", "Converting"));
     RunProgressWindow(this);
     if (checked.watermarkFontLoaded) ReleaseWatermarkFont();
+    // Files handed over while the run went on: taken now, as a drop.
+    std::vector<std::string> handed;
+    handed.swap(mHandedDuringRun);
+    TakeHandedFiles(handed);
 }
 
 }  // namespace vantor

@@ -1,20 +1,25 @@
 #include "ui/mainwindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <algorithm>
 
@@ -28,6 +33,7 @@
 #include "ui/builtin_pictures.h"
 #include "ui/format_choice.h"
 #include "ui/hooks.h"
+#include "ui/icons.h"
 #include "ui/pictures.h"
 #include "ui/qtext.h"
 #include "ui/themes.h"
@@ -42,26 +48,44 @@ constexpr int kFixedHeight = 260;
 // add their extra pixels, or the panel's rows would be cut off at the bottom.
 constexpr int kIconsTheHeightHoldsWithoutGrowing = 32;
 
-int FixedHeight() {
-    return kFixedHeight +
-           std::max(0, ToolbarIconSize(Settings().UiSize) - kIconsTheHeightHoldsWithoutGrowing);
-}
-
-// Places of the controls on the panel and in the client area.
-constexpr QRect kInputLabelPlace{10, 5, 350, 20};
-constexpr QRect kInputFieldPlace{10, 20, 350, 20};
-constexpr QRect kFolderLabelPlace{10, 45, 350, 20};
-constexpr QRect kFolderListPlace{10, 60, 350, 21};
-constexpr QRect kFormatLabelPlace{10, 85, 350, 20};
-constexpr QRect kFormatListPlace{10, 100, 350, 21};
+// The design's places of the three rows on the panel: label, then field.
+// They hold while the font fits 15 pixels above each field; a taller font
+// moves the rows down (RowPlaces).
+constexpr QRect kLabelPlaces[3] = {{10, 5, 350, 20}, {10, 45, 350, 20}, {10, 85, 350, 20}};
+constexpr QRect kFieldPlaces[3] = {{10, 20, 350, 20}, {10, 60, 350, 21}, {10, 100, 350, 21}};
+constexpr int kLabelToField = 15;  // the design's room for a label's text
+constexpr int kFieldToLabel = 4;   // at least this between a field and the next label
 constexpr QRect kConvertButtonPlace{400, 20, 100, 100};
 constexpr int kNoticeX = 10, kNoticeFromBottom = 70, kNoticeWidth = 350, kNoticeHeight = 20;
-constexpr int kSideButtonY[3] = {19, 59, 99};
+constexpr int kSideButtonAboveField = 1;
 constexpr int kSideButtonSize = 24;
 constexpr int kFieldMargin = 160;  // fields are W - 160 wide
 constexpr int kSideButtonFromRight = 146;
 constexpr int kConvertFromRight = 110;
 constexpr int kPanelBottomGap = 40;
+
+// The rows for a label font `textHeight` pixels high and fields of the given
+// heights: the design's places where the text fits, moved down where not.
+struct RowPlaces {
+    QRect label[3];
+    QRect field[3];
+    int bottom = 0;  // below the last field
+};
+RowPlaces PlaceRows(int textHeight, const int fieldHeights[3]) {
+    RowPlaces rows;
+    int below = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int labelY = std::max(kLabelPlaces[i].y(), below + kFieldToLabel);
+        const int labelHeight = std::max(kLabelToField, textHeight);
+        rows.label[i] = QRect(kLabelPlaces[i].x(), labelY, kLabelPlaces[i].width(), labelHeight);
+        const int fieldY = std::max(kFieldPlaces[i].y(), labelY + labelHeight);
+        const int fieldHeight = std::max(kFieldPlaces[i].height(), fieldHeights[i]);
+        rows.field[i] = QRect(kFieldPlaces[i].x(), fieldY, kFieldPlaces[i].width(), fieldHeight);
+        below = fieldY + fieldHeight;
+    }
+    rows.bottom = below;
+    return rows;
+}
 
 // The command table: number, text key of the Menu group, shortcut, icon.
 struct CommandRow {
@@ -112,6 +136,23 @@ QString CommandText(const CommandRow& row) {
 
 MainWindow* gInstance = nullptr;
 
+// Enter and Return press the focused button, as Space does: in a main window
+// no button is a dialog's default that Enter would reach otherwise.
+class EnterClicksFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || (key != Qt::Key_Return && key != Qt::Key_Enter)) return false;
+        button->click();
+        return true;
+    }
+};
+
 }  // namespace
 
 MainWindow* MainWindow::Instance() {
@@ -122,8 +163,11 @@ MainWindow::MainWindow() {
     gInstance = this;
     const ConversionSettings& s = Settings();
     setWindowTitle(ToQ(ProductTitle()));
-    setMinimumSize(kMinimumWidth, FixedHeight());
-    setMaximumSize(QWIDGETSIZE_MAX, FixedHeight());
+    setWindowIcon(ProgramIcon());
+    // The height is fixed, so maximising would only give a wide strip.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     move(s.WindowX, s.WindowY);
     resize(s.WindowWidth, s.WindowHeight);
     setAcceptDrops(true);
@@ -131,7 +175,6 @@ MainWindow::MainWindow() {
     mClient = new QWidget(this);
     setCentralWidget(mClient);
     BuildMenuBar();
-    BuildToolbar();
     setStatusBar(new QStatusBar(this));
     statusBar()->setSizeGripEnabled(false);
     // A label of its own: a status message would be wiped by menu hovering.
@@ -139,8 +182,26 @@ MainWindow::MainWindow() {
     statusBar()->addWidget(mStatusText, 1);
     mStatusBarHeight = statusBar()->sizeHint().height();
     CreateControls();
+    BuildToolbar();  // sets the fixed height, which needs the rows
     RegisterShortcuts();
     LayOut();
+}
+
+QToolButton* MainWindow::SideButton(int index) const {
+    if (index < 0 || index > 2 || !mSideButtons[index]) return nullptr;
+    const QList<QAction*> actions = mSideButtons[index]->actions();
+    return actions.isEmpty()
+               ? nullptr
+               : qobject_cast<QToolButton*>(mSideButtons[index]->widgetForAction(actions.first()));
+}
+
+int MainWindow::FixedHeight() const {
+    const int icons =
+        std::max(0, ToolbarIconSize(Settings().UiSize) - kIconsTheHeightHoldsWithoutGrowing);
+    // Room for the panel's rows under the bars, as the layout gives the panel.
+    const int rows = mInputField ? mOutputFormats->geometry().bottom() + 1 : 0;
+    const int needed = mMenuBarHeight + mToolbarHeight + mStatusBarHeight + kPanelBottomGap + rows;
+    return std::max(kFixedHeight + icons, needed);
 }
 
 MainWindow::~MainWindow() {
@@ -148,35 +209,42 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::CreateControls() {
+    mEnterClicks = new EnterClicksFilter(this);
     mPanel = new QWidget(mClient);
     mPanel->setGeometry(0, mToolbarHeight, width(), height() - 130);
 
-    auto label = [this](const QRect& place, const char* key) {
+    auto label = [this](const char* key) {
         auto* l = new QLabel(Text("General", key), mPanel);
-        l->setGeometry(place);
+        // Text at the top of its box, where the design's rows leave it room.
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
     };
-    mInputLabel = label(kInputLabelPlace, "Input File");
+    mInputLabel = label("Input File");
     mInputField = new QLineEdit(mPanel);
-    mInputField->setGeometry(kInputFieldPlace);
     mInputField->setAcceptDrops(false);  // a dropped file goes to the window's drop
     mInputLabel->setBuddy(mInputField);
     mInputField->setAccessibleName(mInputLabel->text());
+    // A typed path counts like a chosen one once the user leaves the field;
+    // Enter there converts.
+    connect(mInputField, &QLineEdit::editingFinished, this, &MainWindow::TakeTypedInput);
+    connect(mInputField, &QLineEdit::returnPressed, this, [this] { RunCommand(14); });
+    connect(mInputField, &QLineEdit::textEdited, this, &MainWindow::ClearStaleStatus);
 
-    mFolderLabel = label(kFolderLabelPlace, "Output Folder");
+    mFolderLabel = label("Output Folder");
     mOutputFolders = new QComboBox(mPanel);
     // Editable, so a folder can be typed as well as picked.
     mOutputFolders->setEditable(true);
     mOutputFolders->setInsertPolicy(QComboBox::NoInsert);
-    mOutputFolders->setGeometry(kFolderListPlace);
     mFolderLabel->setBuddy(mOutputFolders);
     mOutputFolders->setAccessibleName(mFolderLabel->text());
     connect(mOutputFolders, &QComboBox::currentTextChanged, this,
             [](const QString& text) { State().OutputFolder = FromQ(text); });
+    connect(mOutputFolders, &QComboBox::activated, this, &MainWindow::ClearStaleStatus);
+    connect(mOutputFolders->lineEdit(), &QLineEdit::textEdited, this,
+            &MainWindow::ClearStaleStatus);
 
-    mFormatLabel = label(kFormatLabelPlace, "Output Format");
+    mFormatLabel = label("Output Format");
     mOutputFormats = new QComboBox(mPanel);
-    mOutputFormats->setGeometry(kFormatListPlace);
     mFormatLabel->setBuddy(mOutputFormats);
     mOutputFormats->setAccessibleName(mFormatLabel->text());
     connect(mOutputFormats, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -187,6 +255,18 @@ void MainWindow::CreateControls() {
             Settings().OutputFormat = formats[static_cast<size_t>(entry)];
     });
 
+    // The rows where the font lets the design's places hold, lower where not.
+    const int fieldHeights[3] = {mInputField->minimumSizeHint().height(),
+                                 mOutputFolders->minimumSizeHint().height(),
+                                 mOutputFormats->minimumSizeHint().height()};
+    const RowPlaces rows = PlaceRows(mInputLabel->fontMetrics().height(), fieldHeights);
+    QLabel* labels[3] = {mInputLabel, mFolderLabel, mFormatLabel};
+    QWidget* fields[3] = {mInputField, mOutputFolders, mOutputFormats};
+    for (int i = 0; i < 3; ++i) {
+        labels[i]->setGeometry(rows.label[i]);
+        fields[i]->setGeometry(rows.field[i]);
+    }
+
     mConvertButton = new QPushButton(mPanel);
     mConvertButton->setGeometry(kConvertButtonPlace);
     mConvertButton->setIconSize(QSize(64, 64));
@@ -194,15 +274,13 @@ void MainWindow::CreateControls() {
     mConvertButton->setToolTip(convert);
     mConvertButton->setAccessibleName(convert);
     connect(mConvertButton, &QPushButton::clicked, this, [this] { RunCommand(14); });
+    mConvertButton->installEventFilter(mEnterClicks);
 
     BuildSideButtons();
 
     mNotice = new QLabel(ToQ(kNoticeLine), mClient);
     mNotice->setEnabled(false);  // a quiet grey line
 
-    setTabOrder(mInputField, mOutputFolders);
-    setTabOrder(mOutputFolders, mOutputFormats);
-    setTabOrder(mOutputFormats, mConvertButton);
     RefreshControlImages();
 }
 
@@ -220,7 +298,7 @@ void MainWindow::BuildMenuBar() {
             QString text = CommandText(row);
             text.replace(QLatin1Char('&'), QStringLiteral("&&"));
             if (row.shortcut) text += QLatin1Char('\t') + QString::fromLatin1(row.shortcut);
-            QAction* action = menu->addAction(QIcon(Picture(MenuSlot(row.icon))), text);
+            QAction* action = menu->addAction(SlotIcon(MenuSlot(row.icon)), text);
             connect(action, &QAction::triggered, this, [this, number] { RunCommand(number); });
         }
     }
@@ -241,19 +319,19 @@ void MainWindow::BuildToolbar() {
             continue;
         }
         const CommandRow& row = *FindCommand(number);
-        QAction* action =
-            mToolbar->addAction(QIcon(Picture(ToolbarSlot(row.icon))), CommandText(row));
+        QAction* action = mToolbar->addAction(SlotIcon(ToolbarSlot(row.icon)), CommandText(row));
         action->setToolTip(CommandText(row));
         connect(action, &QAction::triggered, this, [this, number] { RunCommand(number); });
     }
     mToolbarHeight = mToolbar->sizeHint().height();
     mToolbar->setGeometry(0, 0, width(), mToolbarHeight);
     mToolbar->show();
-    setMinimumHeight(FixedHeight());
-    setMaximumHeight(FixedHeight());
+    setMinimumSize(kMinimumWidth, FixedHeight());
+    setMaximumSize(QWIDGETSIZE_MAX, FixedHeight());
 }
 
 void MainWindow::BuildSideButtons() {
+    QWidget* fields[3] = {mInputField, mOutputFolders, mOutputFormats};
     for (int i = 0; i < 3; ++i) {
         delete mSideButtons[i];
         auto* side = new QToolBar(mPanel);
@@ -262,15 +340,25 @@ void MainWindow::BuildSideButtons() {
         side->setIconSize(QSize(16, 16));
         side->setStyleSheet(QStringLiteral("QToolBar { border: none; background: transparent; }"));
         const CommandRow& row = *FindCommand(kSideButtonCommands[i]);
-        QAction* action = side->addAction(QIcon(Picture(MenuSlot(row.icon))), CommandText(row));
+        QAction* action = side->addAction(SlotIcon(MenuSlot(row.icon)), CommandText(row));
         action->setToolTip(CommandText(row));
         const int number = row.number;
         connect(action, &QAction::triggered, this, [this, number] { RunCommand(number); });
-        side->setGeometry(width() - kSideButtonFromRight, kSideButtonY[i], kSideButtonSize,
-                          kSideButtonSize);
+        side->setGeometry(width() - kSideButtonFromRight, fields[i]->y() - kSideButtonAboveField,
+                          kSideButtonSize, kSideButtonSize);
         side->show();
         mSideButtons[i] = side;
+        // A toolbar keeps its buttons out of the Tab chain; these browse
+        // buttons belong in it, each after its field.
+        if (QToolButton* button = SideButton(i)) {
+            button->setFocusPolicy(Qt::TabFocus);
+            button->installEventFilter(mEnterClicks);
+        }
     }
+    QWidget* chain[] = {mInputField,    SideButton(0), mOutputFolders, SideButton(1),
+                        mOutputFormats, SideButton(2), mConvertButton};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i)
+        if (chain[i] && chain[i + 1]) setTabOrder(chain[i], chain[i + 1]);
 }
 
 void MainWindow::RegisterShortcuts() {
@@ -283,10 +371,12 @@ void MainWindow::RegisterShortcuts() {
 }
 
 void MainWindow::RefreshControlImages() {
-    mConvertButton->setIcon(QIcon(Picture(ButtonSlot("Convert"))));
-    const QIcon folder(Picture(MenuSlot("FavFolder")));
-    for (int i = 0; i < mOutputFolders->count(); ++i) mOutputFolders->setItemIcon(i, folder);
-    const QIcon format(Picture(MenuSlot("New")));
+    mConvertButton->setIcon(SlotIcon(ButtonSlot("Convert")));
+    const QIcon folder = SlotIcon(MenuSlot("FavFolder"));
+    // The empty entry of a first run names no folder: no folder picture.
+    for (int i = 0; i < mOutputFolders->count(); ++i)
+        mOutputFolders->setItemIcon(i, mOutputFolders->itemText(i).isEmpty() ? QIcon() : folder);
+    const QIcon format = SlotIcon(MenuSlot("New"));
     for (int i = 0; i < mOutputFormats->count(); ++i) mOutputFormats->setItemIcon(i, format);
 }
 
@@ -313,6 +403,22 @@ void MainWindow::New() {
 }
 
 void MainWindow::RunCommand(int command) {
+    // Commands that open a modal window give the focus back where it was.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    RunCommandNow(command);
+    if (command != 0 && command != 3) RestoreFocus(focus);
+}
+
+void MainWindow::RestoreFocus(QWidget* previous) {
+    if (!isVisible()) return;
+    activateWindow();
+    if (previous && previous->window() == this && previous->isVisible() && previous->isEnabled())
+        previous->setFocus();
+    else if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != this)
+        mInputField->setFocus();
+}
+
+void MainWindow::RunCommandNow(int command) {
     switch (command) {
         case 0:
             New();
@@ -393,11 +499,19 @@ void MainWindow::LayOut() {
          {static_cast<QWidget*>(mInputField), static_cast<QWidget*>(mOutputFolders),
           static_cast<QWidget*>(mOutputFormats)})
         field->resize(w - kFieldMargin, field->height());
+    QWidget* fields[3] = {mInputField, mOutputFolders, mOutputFormats};
     for (int i = 0; i < 3; ++i)
-        mSideButtons[i]->setGeometry(w - kSideButtonFromRight, kSideButtonY[i], kSideButtonSize,
+        mSideButtons[i]->setGeometry(w - kSideButtonFromRight,
+                                     fields[i]->y() - kSideButtonAboveField, kSideButtonSize,
                                      kSideButtonSize);
     mConvertButton->move(w - kConvertFromRight, mConvertButton->y());
-    mNotice->setGeometry(kNoticeX, h - kNoticeFromBottom, kNoticeWidth, kNoticeHeight);
+    // The notice keeps the design's place while it fits above the status
+    // bar, and rises with taller bars so its text stays whole.
+    const int noticeHeight = std::max(kNoticeHeight, mNotice->fontMetrics().height());
+    const int clientHeight = mClient->height();  // the main window's layout has set it
+    const int noticeY = std::max(mPanel->geometry().bottom() + 1,
+                                 std::min(h - kNoticeFromBottom, clientHeight - noticeHeight));
+    mNotice->setGeometry(kNoticeX, noticeY, kNoticeWidth, noticeHeight);
     update();
 }
 

@@ -3,14 +3,17 @@
 // the Convert button, menus, toolbar, side buttons, status bar and notice.
 // Main thread only. Its commands are one table of rows; menus, toolbar,
 // side buttons and shortcuts all raise the same numbers.
+#include <QList>
 #include <QMainWindow>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolBar;
+class QToolButton;
 class QWidget;
 
 namespace vantor {
@@ -35,7 +38,13 @@ public:
     bool ChooseInputFile();
     void ChooseOutputFolder();
     // The text of a drop, newline-separated paths: only the first counts.
+    // The status bar says why a file was not taken, or that only the first
+    // of several was.
     void DroppedFiles(const QString& text);
+    // Files another start handed over ("Open with" while the window is
+    // open): taken as a drop, and the window comes to the front. While a
+    // conversion runs they wait for its end.
+    void TakeHandedFiles(const std::vector<std::string>& paths);
     void FillOutputFolderChoice();
     // Reads the window, runs the launch checks, then the progress window.
     void LaunchConversion();
@@ -58,6 +67,10 @@ public:
     QToolBar* Toolbar() const { return mToolbar; }
     QWidget* Panel() const { return mPanel; }
     QLabel* NoticeLabel() const { return mNotice; }
+    // The three field labels, top to bottom.
+    QList<QLabel*> FieldLabels() const { return {mInputLabel, mFolderLabel, mFormatLabel}; }
+    // Side buttons A, B and C (0 to 2).
+    QToolButton* SideButton(int index) const;
     QString StatusText() const;
     void SetStatusText(const QString& text);
 
@@ -74,6 +87,18 @@ private:
     void CreateControls();
     void RegisterShortcuts();
     void OpenManual();
+    // A typed path that names an existing input is taken as a chosen one.
+    void TakeTypedInput();
+    // A status left from an earlier run or problem gives way to "Ready"
+    // once the user changes what to convert.
+    void ClearStaleStatus();
+    void BringToFront();
+    // After a modal window: the window active again, the focus where it was.
+    void RestoreFocus(QWidget* previous);
+    void RunCommandNow(int command);
+    // The window's fixed height: the design's, or more when the toolbar's
+    // icons or the font's rows need it.
+    int FixedHeight() const;
 
     QWidget* mClient = nullptr;  // the client area below the menu bar
     QWidget* mPanel = nullptr;
@@ -91,6 +116,8 @@ private:
     int mMenuBarHeight = 0;
     int mToolbarHeight = 0;
     int mStatusBarHeight = 0;
+    std::vector<std::string> mHandedDuringRun;
+    QObject* mEnterClicks = nullptr;  // Enter presses the focused button
 };
 
 }  // namespace vantor

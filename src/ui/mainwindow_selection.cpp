@@ -1,4 +1,5 @@
 // The main window's input file and output folder selection.
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -13,8 +14,9 @@
 #include "platform/qt/dialogs.h"
 #include "platform/text.h"
 #include "ui/builtin_pictures.h"
+#include "ui/icons.h"
 #include "ui/mainwindow.h"
-#include "ui/pictures.h"
+#include "ui/progresswindow.h"
 #include "ui/qtext.h"
 
 namespace vantor {
@@ -55,7 +57,23 @@ bool MainWindow::AddInputFile(const std::string& path) {
         State().OutputFolder = folder;
         FillOutputFolderChoice();
     }
+    ClearStaleStatus();
     return true;
+}
+
+void MainWindow::TakeTypedInput() {
+    const std::string typed = Trim(FromQ(mInputField->text()), " ");
+    // Only a path that names an input the program takes, and only once.
+    if (typed.empty() || !FileExists(typed) || !InputRefusal(typed).empty()) return;
+    if (InputList().size() == 1 && InputList().begin()->first == typed &&
+        !mOutputFolders->currentText().isEmpty())
+        return;
+    (void)AddInputFile(typed);
+}
+
+void MainWindow::ClearStaleStatus() {
+    const QString ready = Text("General", "Ready");
+    if (StatusText() != ready) SetStatusText(ready);
 }
 
 bool MainWindow::ChooseInputFile() {
@@ -74,9 +92,43 @@ bool MainWindow::ChooseInputFile() {
 }
 
 void MainWindow::DroppedFiles(const QString& text) {
-    const QString first = text.section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (!first.isEmpty()) (void)AddInputFile(FromQ(first));
+    QStringList paths = text.split(QLatin1Char('\n'));
+    for (QString& path : paths) path = path.trimmed();
+    paths.removeAll(QString());
+    if (paths.isEmpty()) return;
+    const std::string first = FromQ(paths.first());
+    const std::string name = FileNamePart(first).empty() ? first : FileNamePart(first);
+    if (AddInputFile(first)) {
+        if (paths.size() > 1)
+            SetStatusText(ToQ(FormatText(LookupText("Msg", "First file taken"),
+                                         std::to_string(paths.size()), name)));
+    } else {
+        // The user reads why nothing changed.
+        SetStatusText(ToQ(FormatText(LookupText("Msg", "Not taken"), name, InputRefusal(first))));
+    }
     ProcessPendingEvents();
+}
+
+void MainWindow::TakeHandedFiles(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    // The run in progress reads the input list: the files wait for its end.
+    if (OpenProgressWindow()) {
+        mHandedDuringRun = paths;
+        return;
+    }
+    QStringList lines;
+    for (const std::string& path : paths) lines << ToQ(path);
+    DroppedFiles(lines.join(QLatin1Char('\n')));
+    BringToFront();
+}
+
+void MainWindow::BringToFront() {
+    if (isMinimized()) showNormal();
+    // An open modal window (Preferences, a question) stays on top of us.
+    QWidget* front = QApplication::activeModalWidget();
+    if (!front) front = this;
+    front->raise();
+    front->activateWindow();
 }
 
 void MainWindow::ChooseOutputFolder() {
@@ -86,10 +138,12 @@ void MainWindow::ChooseOutputFolder() {
     const QString chosen =
         CurrentDialogs().ChooseFolder(this, Text("Dialog", "Select Output Folder"), start);
     if (!chosen.isEmpty() && FolderExists(FromQ(chosen))) {
-        const std::string folder = FromQ(chosen);
+        // With its "/", as the launch stores it, so the list holds it once.
+        const std::string folder = WithTrailingSlash(FromQ(chosen));
         (void)RememberOutputFolder(folder);
         State().OutputFolder = folder;
         FillOutputFolderChoice();
+        ClearStaleStatus();
     }
     PostLayout();
 }
@@ -99,7 +153,7 @@ void MainWindow::FillOutputFolderChoice() {
     const std::string wanted = State().OutputFolder;
     const QSignalBlocker quiet(mOutputFolders);
     mOutputFolders->clear();
-    const QIcon icon(Picture(MenuSlot("FavFolder")));
+    const QIcon icon = SlotIcon(MenuSlot("FavFolder"));
     int selected = 0;
     for (int i = 0; i < Settings().OutFoldersNumber; ++i) {
         const std::string folder = RecentOutputFolder(i);

@@ -60,20 +60,29 @@ OptionText::OptionText(QWidget* parent) : QLineEdit(parent) {
 
 // ---- Number field with unit ----------------------------------------------
 
-NumberField::NumberField(QWidget* parent, const QStringList& units)
+int NumberField::UnitListWidth(const QStringList& units) {
+    OptionList measure(nullptr);
+    for (const QString& unit : units) measure.addEntry(unit);
+    return std::clamp(measure.sizeHint().width(), layout::kUnitList.width(),
+                      layout::kUnitListMaxWidth);
+}
+
+NumberField::NumberField(QWidget* parent, const QStringList& units, int unitWidth)
     : QWidget(parent), mEdit(new QLineEdit(this)), mUnit(new OptionList(this)) {
     resize(layout::kCompound);
-    mEdit->setGeometry(layout::kNumberEdit);
+    // "percent" does not fit 70 pixels in the usual Linux fonts: the field
+    // gives way, so the unit list ends where the other controls end.
+    unitWidth = std::clamp(unitWidth, layout::kUnitList.width(), layout::kUnitListMaxWidth);
+    const int right = layout::kUnitList.right() + 1;
+    QRect edit = layout::kNumberEdit;
+    edit.setWidth(right - unitWidth - layout::kUnitGap);
+    mEdit->setGeometry(edit);
     // Digits only; a leading minus so offsets stored negative stay editable.
     mEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), mEdit));
     for (const QString& unit : units) mUnit->addEntry(unit);
-    // "percent" does not fit 70 pixels in the usual Linux fonts: the list may
-    // grow up to the right edge of the scrolled pages' inner width.
-    QRect unitPlace = layout::kUnitList;
-    unitPlace.setWidth(std::clamp(mUnit->sizeHint().width(), layout::kUnitList.width(),
-                                  layout::kUnitListMaxWidth));
-    mUnit->setGeometry(unitPlace);
+    mUnit->setGeometry(right - unitWidth, layout::kUnitList.y(), unitWidth,
+                       layout::kUnitList.height());
     mUnit->setValue(0);
     setFocusProxy(mEdit);
     connect(mEdit, &QLineEdit::textChanged, this, &NumberField::changed);
@@ -171,6 +180,12 @@ ColorButton::ColorButton(QWidget* parent)
     mButton->setIconSize(layout::kColorSwatch);
     mField->setGeometry(layout::kColorField);
     mField->setReadOnly(true);
+    // Shown, not typed into: the window's colour behind it and no Tab stop;
+    // a click still selects the digits for copying.
+    QPalette quiet = mField->palette();
+    quiet.setColor(QPalette::Base, quiet.color(QPalette::Window));
+    mField->setPalette(quiet);
+    mField->setFocusPolicy(Qt::ClickFocus);
     setFocusProxy(mButton);
     connect(mButton, &QPushButton::clicked, this, &ColorButton::Choose);
 }
@@ -188,7 +203,8 @@ void ColorButton::setValue(uint32_t color) {
 void ColorButton::Choose() {
     const uint32_t shown = value();
     QColor color = ToQColor(shown);
-    if (!CurrentDialogs().ChooseColor(this, color)) return;
+    // The chooser says which colour it is for: the row's name.
+    if (!CurrentDialogs().ChooseColor(this, accessibleName(), color)) return;
     if (FromQColor(color) != shown) setValue(FromQColor(color));
 }
 

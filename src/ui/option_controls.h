@@ -52,11 +52,15 @@ signals:
 };
 
 // Number field with unit: digits (and a leading minus) in a field, read as a
-// whole number held within 32 bits; a unit list beside it.
+// whole number held within 32 bits; a unit list beside it, `unitWidth` wide
+// (the same for every unit list of a dialog, see UnitListWidth).
 class NumberField : public QWidget {
     Q_OBJECT
 public:
-    NumberField(QWidget* parent, const QStringList& units);
+    NumberField(QWidget* parent, const QStringList& units, int unitWidth);
+    // The width that holds the longest of `units` in a list, within the
+    // design's 70 and the room the field leaves.
+    static int UnitListWidth(const QStringList& units);
     int32_t value() const;
     void setValue(int32_t number);
     int unit() const;
@@ -112,7 +116,9 @@ private:
     int mShift;
 };
 
-// Colour button: a swatch button and a read-only field with the six digits.
+// Colour button: a swatch button and a read-only field with the six digits,
+// which looks read-only (the window's colour, no Tab stop) and can be copied.
+// The chooser is titled with the control's accessible name (its row).
 // Colours are red + 256 * green + 65536 * blue, as ColorFromHex gives them.
 class ColorButton : public QWidget {
     Q_OBJECT

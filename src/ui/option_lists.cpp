@@ -108,7 +108,7 @@ void ColorList::setValue(uint32_t color) {
 void ColorList::Choose() {
     const uint32_t selected = value();
     QColor color(int(selected & 0xFF), int((selected >> 8) & 0xFF), int((selected >> 16) & 0xFF));
-    if (!CurrentDialogs().ChooseColor(this, color)) return;
+    if (!CurrentDialogs().ChooseColor(this, accessibleName(), color)) return;
     const uint32_t chosen =
         uint32_t(color.red()) | (uint32_t(color.green()) << 8) | (uint32_t(color.blue()) << 16);
     bool offered = false;

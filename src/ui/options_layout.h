@@ -40,9 +40,13 @@ constexpr QSize kText{240, 20};
 constexpr QSize kDate{240, 21};
 // Compound controls, relative to (kControlX, ControlY(row) - 1).
 constexpr QSize kCompound{252, 23};
+// A number field and its unit list share the list pattern's 240 pixels: the
+// design's 160 + 10 + 70 while the unit words fit 70, else the field gives
+// way so the unit list still ends where every other control does.
 constexpr QRect kNumberEdit{0, 1, 160, 20};
 constexpr QRect kUnitList{170, 0, 70, 21};
-constexpr int kUnitListMaxWidth = 80;  // 340 + 80 = 420, the inner width of scrolled pages
+constexpr int kUnitGap = 10;
+constexpr int kUnitListMaxWidth = 110;
 constexpr QRect kTrackBar{0, 1, 170, 20};
 constexpr QRect kSpinBox{170, 1, 70, 20};
 constexpr QRect kColorButton{0, 0, 44, 22};

@@ -137,6 +137,10 @@ const OptionRule kRules[] = {
     {kWatermarkPage, A::Page, 0, 2, true, A::ImageWatermark},
     {kAdvancedPage, A::Page, 1, 2, false, A::Page, 2, 2},
 };
+
+const OptionTip kTips[] = {
+    {kGeneralPage, A::Page, 2, "Save window position tip"},
+};
 // clang-format on
 
 }  // namespace
@@ -152,6 +156,9 @@ std::span<const OptionRow> OptionRows() {
 }
 std::span<const OptionRule> OptionRules() {
     return kRules;
+}
+std::span<const OptionTip> OptionTips() {
+    return kTips;
 }
 
 }  // namespace vantor

@@ -90,4 +90,13 @@ struct OptionRule {
 };
 std::span<const OptionRule> OptionRules();
 
+// A row whose label needs a word more: a tooltip on the label and control.
+struct OptionTip {
+    int page;
+    OptionArea area;
+    int row;
+    const char* tipKey;  // group "Preferences"
+};
+std::span<const OptionTip> OptionTips();
+
 }  // namespace vantor

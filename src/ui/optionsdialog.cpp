@@ -1,5 +1,10 @@
 #include "ui/optionsdialog.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,11 +25,11 @@
 #include "platform/qt/dialogs.h"
 #include "platform/text.h"
 #include "ui/hooks.h"
+#include "ui/icons.h"
 #include "ui/option_controls.h"
 #include "ui/option_lists.h"
 #include "ui/options_layout.h"
 #include "ui/options_themes.h"
-#include "ui/pictures.h"
 
 namespace vantor {
 namespace layout = optionslayout;
@@ -70,14 +75,8 @@ void SetFloat(FieldRef field, float value) {
 
 // The 16-pixel "New" menu picture shown beside the format entries.
 QIcon FormatIcon() {
-    for (const auto& [name, slot] : MenuIconIds()) {
-        if (std::string_view(name) == "New") {
-            const QPixmap picture = Picture(slot);
-            if (picture.isNull()) return {};
-            return QIcon(picture.scaled(layout::kListSwatch, layout::kListSwatch,
-                                        Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        }
-    }
+    for (const auto& [name, slot] : MenuIconIds())
+        if (std::string_view(name) == "New") return SlotIcon(slot);
     return {};
 }
 
@@ -126,6 +125,32 @@ const char* AreaName(OptionArea area) {
 std::string* OfferedList(const OptionRow& row) {
     return &(Settings().*std::get<std::string ConversionSettings::*>(*row.extra));
 }
+
+// On the dialog's lists, number fields and sliders the wheel changes a
+// value only once the user has put the focus there; otherwise it goes on to
+// the page, which scrolls, as it does over the labels. A value the user
+// only scrolled past stays as it was.
+class WheelForThePage : public QObject {
+public:
+    using QObject::QObject;
+    void Guard(QWidget* control) {
+        control->installEventFilter(this);
+        if (control->focusPolicy() == Qt::WheelFocus) control->setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* control = static_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Wheel || control->hasFocus()) return false;
+        for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+            if (auto* page = qobject_cast<QAbstractScrollArea*>(w)) {
+                QCoreApplication::sendEvent(page->viewport(), event);
+                break;
+            }
+        }
+        return true;  // the control's value stays as it is
+    }
+};
 
 // The label text as a screen reader should say it: without its colon.
 QString AccessibleText(const QString& label) {
@@ -183,10 +208,12 @@ void OptionsDialog::BuildFrame() {
     band->setGeometry(layout::kTitleBand);
     band->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     band->setAutoFillBackground(true);
-    QPalette white = band->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    band->setPalette(white);
+    // The colours of a text field: white on the usual palette, and dark
+    // with light text on a dark one, where white would glare.
+    QPalette field = band->palette();
+    field.setColor(QPalette::Window, field.color(QPalette::Base));
+    field.setColor(QPalette::WindowText, field.color(QPalette::Text));
+    band->setPalette(field);
     mTitle = new QLabel(band);
     mTitle->setGeometry(layout::kPageTitle);
     QFont bold = mTitle->font();
@@ -239,11 +266,24 @@ void OptionsDialog::BuildPages() {
             mAreas.push_back({page, layoutRow.area, areaOuter, areaInner});
         }
     }
+    // Every unit list of the dialog has one width, wide enough for any unit.
+    QStringList units;
+    for (const OptionRow& row : OptionRows())
+        if (row.pattern == Pattern::Number)
+            for (const char* key : row.entries) units << Pref(key);
+    mUnitWidth = NumberField::UnitListWidth(units);
+
     // Rows in table order, so Tab follows the rows down each page.
     for (const OptionRow& row : OptionRows()) {
         QWidget* container = Container(row.page, row.area);
         auto* label = new QLabel(Pref(row.labelKey), container);
-        label->setGeometry(layout::LabelRect(row.row));
+        // The design's 20 pixels, or the font's height when taller, about
+        // the same middle.
+        QRect place = layout::LabelRect(row.row);
+        const int height = std::max(place.height(), label->fontMetrics().height());
+        place.adjust(0, -(height - place.height()) / 2, 0, 0);
+        place.setHeight(height);
+        label->setGeometry(place);
         QWidget* control = BuildRow(row, container);
         label->setBuddy(control);
         // Compound controls: each part says which row it belongs to.
@@ -258,7 +298,20 @@ void OptionsDialog::BuildPages() {
                                             ? name + QStringLiteral(" ...")
                                             : name);
         }
+        for (const OptionTip& tip : OptionTips()) {
+            if (tip.page != row.page || tip.area != row.area || tip.row != row.row) continue;
+            label->setToolTip(Pref(tip.tipKey));
+            control->setToolTip(Pref(tip.tipKey));
+            control->setAccessibleDescription(Pref(tip.tipKey));
+        }
         mRows.push_back({&row, label, control});
+    }
+    auto* wheel = new WheelForThePage(this);
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (qobject_cast<QScrollBar*>(widget)) continue;  // the page's own
+        if (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
+            qobject_cast<QAbstractSlider*>(widget))
+            wheel->Guard(widget);
     }
     ConnectWatermarkFont();
     for (const OptionRule& rule : OptionRules()) {
@@ -345,7 +398,7 @@ QWidget* OptionsDialog::BuildRow(const OptionRow& row, QWidget* container) {
         case Pattern::Number: {
             QStringList units;
             for (const char* key : row.entries) units << Pref(key);
-            control = new NumberField(container, units);
+            control = new NumberField(container, units, mUnitWidth);
             break;
         }
         case Pattern::Slider:
@@ -635,10 +688,8 @@ void OptionsDialog::Defaults() {
 void RunOptionsDialog(QWidget* parent) {
     OptionsDialog dialog(parent);
     dialog.exec();
-    if (parent) {
-        parent->activateWindow();
-        parent->setFocus();
-    }
+    // The main window gives the focus back to the control that had it.
+    if (parent) parent->activateWindow();
 }
 
 }  // namespace vantor

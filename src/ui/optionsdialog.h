@@ -62,6 +62,7 @@ private:
     std::vector<AreaWidgets> mAreas;
     std::vector<RowWidgets> mRows;
     int mCurrentPage = -1;
+    int mUnitWidth = 0;  // every unit list's width
 };
 
 }  // namespace vantor

@@ -1,9 +1,12 @@
 #pragma once
 // The conversion progress window (window 3): starts the worker, polls it
-// every 15 ms, asks before stopping it, reports the result. Main thread only.
+// every 15 ms, asks before stopping it, reports the result: how many files
+// converted and, for each file that failed or went without something, the
+// same words as its line on standard error. Main thread only.
 #include <QDialog>
 
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -21,7 +24,12 @@ public:
     // For tests and the screenshot of a running conversion.
     QLabel* FileLabel() const { return mFileLabel; }
     QProgressBar* Bar() const { return mBar; }
+    // Enabled and shown once the run has ended.
     QPushButton* OkButton() const { return mOk; }
+    // Shown while the run goes on, in the OK button's place.
+    QPushButton* StopButton() const { return mStop; }
+    // Hidden unless the ended run has something to say about its files.
+    QPlainTextEdit* Details() const { return mDetails; }
 
     // Starts the worker and the poll; exec() then runs until OK or close.
     void Start();
@@ -33,8 +41,11 @@ protected:
 private:
     void Poll();
     void Finish();
-    // The close box while the worker runs: hold it, ask, let it go on.
+    // Stop, Escape or the close box while the worker runs: hold it, ask,
+    // let it go on.
     void AskToStop();
+    // The end's texts below the bar; the window grows to hold them.
+    void ShowDetails(const QStringList& lines);
 
     MainWindow* mOwner;
     int mCount;
@@ -46,6 +57,9 @@ private:
     QLabel* mFileLabel = nullptr;
     QProgressBar* mBar = nullptr;
     QPushButton* mOk = nullptr;
+    QPushButton* mStop = nullptr;
+    QLabel* mDetailsLabel = nullptr;
+    QPlainTextEdit* mDetails = nullptr;
     QTimer* mPoll = nullptr;
 };
 
@@ -55,5 +69,9 @@ void RunProgressWindow(MainWindow* owner);
 
 // The open progress window, or nullptr (tests, screenshots).
 ProgressWindow* OpenProgressWindow();
+
+// The first `limit` notes of a run as "<input>: <text>" lines, then one line
+// saying how many more there were.
+QStringList NoteLines(int limit);
 
 }  // namespace vantor

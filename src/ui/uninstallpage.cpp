@@ -52,7 +52,10 @@ void UninstallPage::next() {
 // here touches config.ini.
 void RunUninstallPage(int argc, char** argv) {
     std::unique_ptr<QApplication> application;
-    if (!QApplication::instance()) application = std::make_unique<QApplication>(argc, argv);
+    if (!QApplication::instance()) {
+        application = std::make_unique<QApplication>(argc, argv);
+        SetApplicationIdentity();
+    }
     UninstallPage page;
     page.exec();
 }

@@ -48,8 +48,8 @@ TEST_P(BuiltInGroupTest, HoldsEveryEntry) {
 
 INSTANTIATE_TEST_SUITE_P(Groups, BuiltInGroupTest,
                          ::testing::Values(GroupCount{"Menu", 21}, GroupCount{"General", 7},
-                                           GroupCount{"Msg", 28}, GroupCount{"Dialog", 9},
-                                           GroupCount{"Preferences", 200}, GroupCount{"About", 3},
+                                           GroupCount{"Msg", 35}, GroupCount{"Dialog", 10},
+                                           GroupCount{"Preferences", 201}, GroupCount{"About", 3},
                                            GroupCount{"Custom-Converter", 4},
                                            GroupCount{"Uninstall", 3}));
 
@@ -74,8 +74,8 @@ TEST(StringTableTest, GroupsAreSortedAndIndexedByFirstCharacter) {
     ASSERT_EQ(table.groups.size(), 9u);
     EXPECT_EQ(table.groups[0].name, "");
     EXPECT_EQ(table.groups[5].name, "PREFERENCES");
-    EXPECT_EQ(table.groups[5].last - table.groups[5].first + 1, 200);
-    EXPECT_EQ(table.keys.size(), 276u);  // 275 entries and the unused slot 0
+    EXPECT_EQ(table.groups[5].last - table.groups[5].first + 1, 201);
+    EXPECT_EQ(table.keys.size(), 285u);  // 284 entries and the unused slot 0
     for (size_t g = 1; g < table.groups.size(); ++g) {
         const StringGroup& group = table.groups[g];
         EXPECT_EQ(group.first, g == 1 ? 1 : table.groups[g - 1].last + 1) << group.name;
@@ -164,7 +164,7 @@ TEST(LookupTextTest, RebuildingGivesTheSameTable) {
     EXPECT_EQ(LookupText("Msg", "Error"), "Error");
     LoadStringTable("");
     EXPECT_EQ(LookupText("Msg", "Error"), "Error");
-    EXPECT_EQ(TheStringTable().keys.size(), 276u);
+    EXPECT_EQ(TheStringTable().keys.size(), 285u);
     EXPECT_EQ(TheStringTable().groups.size(), 9u);
 }
 

@@ -83,6 +83,36 @@ TEST_F(WindowTest, AFileGivenAloneOpensTheWindowWithIt) {
     EXPECT_FALSE(Exists(mHome.file("pictures/pic.dds")));  // nothing converted
 }
 
+TEST_F(WindowTest, OpenWithWhileTheWindowIsOpenHandsTheFileToIt) {
+    // Two starts share the runtime folder, so the lock and the socket beside
+    // it, and each has a configuration folder of its own. The second is a
+    // file manager's "Open with", given the file relative to its folder.
+    mkdir(mHome.file("pictures").c_str(), 0755);
+    mkdir(mHome.file("config2").c_str(), 0700);
+    const std::string psd = mHome.file("pictures/pic.psd");
+    WriteFile(psd, ReadFile(test::FixturePath("rgb8-1layer-101x55.psd")));
+    const std::string socket = mHome.file("runtime/Tarnwell PSD to DDS 2.2.socket");
+    const std::string second =
+        "cd " + ShellQuote(mHome.path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY" +
+        " QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + ShellQuote(mHome.file("runtime")) +
+        " XDG_CONFIG_HOME=" + ShellQuote(mHome.file("config2")) +
+        " HOME=" + ShellQuote(mHome.path()) + " " + ShellQuote(VANTOR_EXE) +
+        " pictures/pic.psd </dev/null";
+    const RunResult run = test::RunShell(
+        "( " + Command("QT_QPA_PLATFORM=offscreen", "") + " & first=$!; " +
+        "for i in $(seq 100); do [ -S " + ShellQuote(socket) + " ] && break; sleep 0.1; done; " +
+        second + "; echo second=$?; sleep 1; kill -TERM $first; wait $first; echo first=$?; " +
+        "[ -e " + ShellQuote(socket) + " ] && echo socket-left; true )");
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"second=0", "first=0"}));
+    // The running window took the file as if dropped: its folder became the
+    // output folder, which the closing window saved.
+    const std::string saved = ReadFile(ConfigFile());
+    EXPECT_NE(saved.find("Recent Out Folders = " + mHome.file("pictures/")), std::string::npos)
+        << saved;
+    EXPECT_FALSE(Exists(mHome.file("config2/Tarnwell")));  // the second saved nothing
+    EXPECT_FALSE(Exists(mHome.file("pictures/pic.dds")));  // and nothing was converted
+}
+
 TEST_F(WindowTest, ScreenshotModeWritesTwoPicturesAndNoConfiguration) {
     const std::string shots = mHome.file("shots");
     mkdir(shots.c_str(), 0755);

@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -1076,6 +1077,169 @@ private slots:
         QCOMPARE(Shown(control), whileTyping);
         QTest::keyClick(spin, Qt::Key_Return);
         QCOMPARE(Shown(control), afterEnter);
+    }
+
+    // The wheel over a list, number field or slider of a scrolled page
+    // scrolls the page and leaves the value alone, unless the user has put
+    // the focus in that control.
+    void theWheelScrollsThePageNotTheValue_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("font colour list")
+            << 7 << QStringLiteral("textWatermark") << QStringLiteral("Font Color:");
+        QTest::newRow("font style list")
+            << 7 << QStringLiteral("textWatermark") << QStringLiteral("Font Style:");
+        QTest::newRow("opacity slider")
+            << 7 << QStringLiteral("textWatermark") << QStringLiteral("Text Opacity:");
+        QTest::newRow("resize algorithm") << 4 << QString() << QStringLiteral("Resize Algorithm:");
+        QTest::newRow("rotation angle") << 4 << QString() << QStringLiteral("Rotation Angle:");
+        QTest::newRow("frame opacity")
+            << 6 << QStringLiteral("solidFrame") << QStringLiteral("Opacity:");
+    }
+    void theWheelScrollsThePageNotTheValue() {
+        QFETCH(int, page);
+        QFETCH(QString, area);
+        QFETCH(QString, label);
+        Load(StartingConfig({{"Watermark/Do Watermark", "1"},
+                             {"Frame/Do Frame", "1"},
+                             {"Transform/Do Image Rotation", "1"},
+                             {"Transform/Do Image Resize", "1"}}));
+        OptionsDialog dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.findChild<QTreeWidget*>()->setCurrentItem(
+            dialog.findChild<QTreeWidget*>()->topLevelItem(page));
+        QWidget* control =
+            RowControl(dialog, page, area.toUtf8().constData(), label.toUtf8().constData());
+        QVERIFY(control);
+        QWidget* target = Part<QComboBox>(control);
+        if (!target) target = Part<QSlider>(control);
+        QVERIFY(target);
+        QScrollArea* scroll = nullptr;
+        for (QWidget* w = control; w && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QScrollArea*>(w);
+        QVERIFY(scroll);
+        scroll->ensureWidgetVisible(control);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        const int barBefore = bar->value();
+        const QString before = Shown(control);
+        dialog.findChild<QTreeWidget*>()->setFocus();  // the focus elsewhere
+
+        auto wheel = [&](int steps) {
+            const QPoint inside(target->width() / 2, target->height() / 2);
+            QWheelEvent event(QPointF(inside), QPointF(target->mapToGlobal(inside)), QPoint(),
+                              QPoint(0, -120 * steps), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &event);
+        };
+        wheel(1);
+        QCOMPARE(Shown(control), before);
+        QVERIFY2(bar->value() > barBefore, qPrintable(QString::number(bar->value())));
+
+        // With the focus put there by the user, the wheel is the control's.
+        target->setFocus();
+        QVERIFY(target->hasFocus());
+        wheel(1);
+        if (Shown(control) == before) wheel(-2);  // the last entry: the other way
+        QVERIFY(Shown(control) != before);
+    }
+
+    // Every label holds its text and every unit list ends where the other
+    // controls end; the colour field reads as not typed into; the colour
+    // chooser says which colour it chooses; a jargon label explains itself.
+    void rowsLineUpAndSayWhatTheyAre() {
+        const QFont before = QApplication::font();
+        for (int pointSize : {0, 16}) {
+            if (pointSize > 0) {
+                QFont large = before;
+                large.setPointSize(pointSize);
+                QApplication::setFont(large);
+            }
+            OptionsDialog dialog;
+            for (QLabel* label : dialog.findChildren<QLabel*>()) {
+                if (label->text().isEmpty()) continue;
+                QVERIFY2(label->height() >= label->fontMetrics().height(),
+                         qPrintable(label->text()));
+            }
+            QApplication::setFont(before);
+        }
+
+        OptionsDialog dialog;
+        int lists = 0;
+        int units = 0;
+        for (int page = 0; page < 9; ++page) {
+            for (QLabel* label : dialog.pageWidget(page)->findChildren<QLabel*>()) {
+                QWidget* control = label->buddy();
+                if (!control) continue;
+                if (qobject_cast<QComboBox*>(control) && control->width() == 240) {
+                    QCOMPARE(control->x() + control->width(), 410);
+                    ++lists;
+                }
+                if (auto* unit = Part<QComboBox>(control);
+                    unit && Part<QLineEdit>(control) && !qobject_cast<QComboBox*>(control)) {
+                    const QRect place(control->mapTo(control->parentWidget(), unit->pos()),
+                                      unit->size());
+                    QVERIFY2(place.right() + 1 == 410, qPrintable(label->text()));
+                    QVERIFY2(place.width() >= unit->sizeHint().width() || place.width() >= 110,
+                             qPrintable(label->text()));
+                    QLineEdit* edit = Part<QLineEdit>(control);
+                    QVERIFY(edit->geometry().right() < unit->geometry().left());
+                    ++units;
+                }
+            }
+        }
+        QVERIFY(lists > 10);
+        QCOMPARE(units, 13);  // every number field of every page
+
+        ScriptedDialogs scripted;
+        QWidget* color = RowControl(dialog, 4, "", "Background Color:");
+        QLineEdit* digits = Part<QLineEdit>(color);
+        QVERIFY(digits->isReadOnly());
+        QCOMPARE(digits->palette().color(QPalette::Base),
+                 digits->palette().color(QPalette::Window));
+        QVERIFY(!(digits->focusPolicy() & Qt::TabFocus));
+        scripted.colors.push_back(std::nullopt);
+        ChooseButton(color)->click();
+        QCOMPARE(scripted.lastColorTitle, QStringLiteral("Background Color"));
+        QWidget* fontColor = RowControl(dialog, 7, "textWatermark", "Font Color:");
+        scripted.colors.push_back(std::nullopt);
+        ChooseButton(fontColor)->click();
+        QCOMPARE(scripted.lastColorTitle, QStringLiteral("Font Color"));
+
+        QWidget* coords = RowControl(dialog, 0, "", "Save Window's Coords:");
+        QVERIFY(coords);
+        QCOMPARE(coords->toolTip(),
+                 QStringLiteral("Remember where the main window is and how wide it is"));
+    }
+
+    // Under a dark palette the page title band is dark with light text,
+    // not a white strip.
+    void theTitleBandFollowsThePalette() {
+        const QPalette before = QApplication::palette();
+        for (bool dark : {false, true}) {
+            QPalette palette = before;
+            if (dark) {
+                palette.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+                palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+                palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+                palette.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+            }
+            QApplication::setPalette(palette);
+            OptionsDialog dialog;
+            QFrame* band = nullptr;
+            for (QFrame* frame : dialog.findChildren<QFrame*>())
+                if (frame->metaObject() == &QFrame::staticMetaObject) band = frame;
+            QVERIFY(band);
+            const QColor back = band->palette().color(QPalette::Window);
+            const QColor text = band->palette().color(QPalette::WindowText);
+            QCOMPARE(back.lightness() < 128, dark);
+            QVERIFY(std::abs(back.lightness() - text.lightness()) > 128);
+            if (!dark) QCOMPARE(back, QColor(Qt::white));
+        }
+        QApplication::setPalette(before);
     }
 
     // Not a check: with VANTOR_SHOTS_DIR set (and a real display), pictures

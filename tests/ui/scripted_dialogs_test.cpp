@@ -32,7 +32,7 @@ private slots:
         QCOMPARE(scripted.folderChoosersOpened, 3);
 
         QColor color(Qt::red);
-        QVERIFY(!dialogs.ChooseColor(nullptr, color));
+        QVERIFY(!dialogs.ChooseColor(nullptr, QString(), color));
         QCOMPARE(color, QColor(Qt::red));  // a cancelled chooser changes nothing
 
         const auto q = MessageKind::Question;

@@ -24,12 +24,13 @@ public:
     // A folder, or an empty text when the user cancels.
     virtual QString ChooseFolder(QWidget* parent, const QString& title, const QString& folder) = 0;
     // False when the user cancels; `color` holds the choice otherwise.
-    virtual bool ChooseColor(QWidget* parent, QColor& color) = 0;
+    // `title` says which colour is being chosen ("Font Color").
+    virtual bool ChooseColor(QWidget* parent, const QString& title, QColor& color) = 0;
     // False when the user cancels; `font` holds the choice otherwise.
     virtual bool ChooseFont(QWidget* parent, QFont& font) = 0;
     // Error, Warning and Information boxes have one OK button and answer Ok;
-    // a Question has Yes and No, the warning icon, and answers which was pressed
-    // (the close box is No).
+    // a Question has Yes and No, the question icon, and answers which was
+    // pressed (the close box is No).
     virtual MessageAnswer Message(QWidget* parent, MessageKind kind, const QString& title,
                                   const QString& text) = 0;
 };

@@ -17,8 +17,8 @@ public:
     QString ChooseFolder(QWidget* parent, const QString& title, const QString& folder) override {
         return QFileDialog::getExistingDirectory(parent, title, folder);
     }
-    bool ChooseColor(QWidget* parent, QColor& color) override {
-        const QColor chosen = QColorDialog::getColor(color, parent);
+    bool ChooseColor(QWidget* parent, const QString& title, QColor& color) override {
+        const QColor chosen = QColorDialog::getColor(color, parent, title);
         if (!chosen.isValid()) return false;
         color = chosen;
         return true;
@@ -44,9 +44,7 @@ public:
             case MessageKind::Question:
                 break;
         }
-        // The program's questions ask before something is given up (a running
-        // conversion): a warning, not a neutral question.
-        const auto pressed = QMessageBox::warning(
+        const auto pressed = QMessageBox::question(
             parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
     }

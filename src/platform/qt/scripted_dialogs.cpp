@@ -39,7 +39,8 @@ QString ScriptedDialogs::ChooseFolder(QWidget*, const QString&, const QString&) 
     return Next(folders);
 }
 
-bool ScriptedDialogs::ChooseColor(QWidget*, QColor& color) {
+bool ScriptedDialogs::ChooseColor(QWidget*, const QString& title, QColor& color) {
+    lastColorTitle = title;
     const std::optional<QColor> chosen = Next(colors);
     if (!chosen) return false;
     color = *chosen;

@@ -34,12 +34,13 @@ public:
     std::vector<ShownMessage> shown;  // every message box, in order
     int fileChoosersOpened = 0;
     int folderChoosersOpened = 0;
+    QString lastColorTitle;
     QString lastFilters;
 
     QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& folder,
                            const QString& filters) override;
     QString ChooseFolder(QWidget* parent, const QString& title, const QString& folder) override;
-    bool ChooseColor(QWidget* parent, QColor& color) override;
+    bool ChooseColor(QWidget* parent, const QString& title, QColor& color) override;
     bool ChooseFont(QWidget* parent, QFont& font) override;
     MessageAnswer Message(QWidget* parent, MessageKind kind, const QString& title,
                           const QString& text) override;
