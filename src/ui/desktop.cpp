@@ -174,10 +174,11 @@ void RunDesktop(int argc, char** argv, const std::string& input) {
 
     HandoffListener handoff;  // before the window, whose notifier reads it
     MainWindow window;
+    // Before the set-up, whose update question would keep "Open with" out.
+    ListenForHandedFiles(window, handoff);
     window.SetUp(State().CommandLineMode != "T");
     // Taken as a drop: or the status bar says why not.
     if (!input.empty()) window.DroppedFiles(ToQ(input));
-    ListenForHandedFiles(window, handoff);
     CloseOnTerminate(&window);
     QApplication::exec();
     WindowShutdown(window);

@@ -206,6 +206,11 @@ int MainWindow::FixedHeight() const {
 
 MainWindow::~MainWindow() {
     if (gInstance == this) gInstance = nullptr;
+    // The fields lose the focus as the base class deletes them, which would
+    // call our handlers on a window that is no longer one.
+    mInputField->disconnect(this);
+    mOutputFolders->disconnect(this);
+    mOutputFolders->lineEdit()->disconnect(this);
 }
 
 void MainWindow::CreateControls() {
