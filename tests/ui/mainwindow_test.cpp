@@ -613,7 +613,7 @@ private slots:
         for (int i = 0; i < 120; ++i) {
             char name[32];
             std::snprintf(name, sizeof(name), "missing-%03d.psd", i);
-            InputList()[mHome->file(name)] = InputEntry{i + 1, {}};
+            InputList()[mHome->file(name)] = InputEntry{i + 1, {}, {}};
         }
         State().OutputFolder = mHome->path();
         RunEnd end;

@@ -93,7 +93,7 @@ QString ServerTitle(QWidget* window) {
     auto atom = [connection](const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         return value;
     };
@@ -154,7 +154,7 @@ private slots:
 
         // The progress window at the end of a run whose one file failed.
         InputList().clear();
-        InputList()[home.file("gone.psd")] = InputEntry{1, {}};
+        InputList()[home.file("gone.psd")] = InputEntry{1, {}, {}};
         State().OutputFolder = home.path();
         QString progressTitle;
         QString progressShown;
