@@ -125,16 +125,19 @@ bool OutputFile::Open(const std::string& temporaryPath) {
     return true;
 }
 
-bool OutputFile::Flush() {
-    const char* data = mBuffer.get();
-    size_t left = mFill;
-    while (left > 0) {
-        const ssize_t n = ::write(mFd, data, left);
+bool OutputFile::WriteOut(const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(mFd, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return Fail(n < 0 ? errno : ENOSPC);
         data += n;
-        left -= static_cast<size_t>(n);
+        size -= static_cast<size_t>(n);
     }
+    return true;
+}
+
+bool OutputFile::Flush() {
+    if (!WriteOut(mBuffer.get(), mFill)) return false;
     mFill = 0;
     return true;
 }
@@ -142,9 +145,14 @@ bool OutputFile::Flush() {
 bool OutputFile::Write(const void* data, size_t size) {
     if (mFd < 0 || mError != 0) return Fail(EBADF);
     const char* bytes = static_cast<const char*>(data);
-    // DevIL hands over a DDS two and four bytes at a time, millions of times
-    // per file: the common case is one copy into the room that is left.
+    // Small writes gather in the buffer; a piece at least as large as the
+    // buffer goes to the file as it is, once the buffer is empty.
     while (size > 0) {
+        if (mFill == 0 && size >= kBufferSize) {
+            if (!WriteOut(bytes, size)) return false;
+            mPosition += size;
+            return true;
+        }
         const size_t room = kBufferSize - mFill;
         const size_t n = size < room ? size : room;
         std::memcpy(mBuffer.get() + mFill, bytes, n);

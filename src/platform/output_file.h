@@ -65,6 +65,7 @@ public:
 
 private:
     bool Fail(int error);
+    bool WriteOut(const char* data, size_t size);
     bool Flush();
     void Discard();
 
