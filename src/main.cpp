@@ -1,9 +1,6 @@
-// Program entry: shared state, image libraries, the single-instance lock,
+// Program entry: shared state, the single-instance lock,
 // then the console face or one of the window faces. The exit code is 0 on
 // every path.
-#include <IL/il.h>
-#include <IL/ilu.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,8 +27,6 @@ void RunWindowFace(vantor::WindowFace face, int argc, char** argv, const std::st
 int main(int argc, char** argv) {
     using namespace vantor;
     LoadStringTable("");
-    ilInit();
-    iluInit();
     std::vector<std::string> parameters(argv + 1, argv + argc);
     if (!ClaimInstanceLock(ProductTitle())) {  // another instance runs
         SayAnotherInstanceRuns(parameters);

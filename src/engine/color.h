@@ -19,10 +19,10 @@ int32_t AutomaticDepth(const std::string& extension, int32_t sourceBpp);
 // Converts to State().OutputBpp (computed first when AutoOutputBpp is set).
 // Empty for a depth no row of the table produces.
 [[nodiscard]] FiImage ConvertToOutputDepth(FiImage image);
-// The output depth step when DevIL takes the image next. As above, except
-// that a 24-bit bitmap bound for 32 bits stays as it is: the hand-over gives
-// an opaque image to DevIL in three channels, so widening it would cost a
-// full-size copy and a pass over its alpha only to be narrowed back.
+// The output depth step when the DDS writer takes the image next. As above,
+// except that a 24-bit bitmap bound for 32 bits stays as it is: the writer
+// reads it in place as opaque, so widening it would cost a full-size copy
+// and give the same file.
 [[nodiscard]] FiImage ConvertToHandOverDepth(FiImage image);
 
 }  // namespace vantor

@@ -20,6 +20,7 @@ struct RunHolder {
     bool pauseAsked = false;
     bool held = false;
     int64_t steps = 0;
+    std::function<void()> watcher;  // set by tests while no run goes
 
     ~RunHolder() {
         // A process that ends with a run still going lets it finish its file.
@@ -103,6 +104,7 @@ int32_t RunConversionAndWait() {
 
 void ConversionPausePoint() {
     RunHolder& holder = Holder();
+    if (holder.watcher) holder.watcher();
     std::unique_lock<std::mutex> lock(holder.gateLock);
     ++holder.steps;
     if (!holder.pauseAsked) return;
@@ -121,6 +123,10 @@ int64_t ConversionStepsPassed() {
     RunHolder& holder = Holder();
     std::lock_guard<std::mutex> lock(holder.gateLock);
     return holder.steps;
+}
+
+void WatchPausePointsForTests(std::function<void()> watcher) {
+    Holder().watcher = std::move(watcher);
 }
 
 bool ConversionHeld() {

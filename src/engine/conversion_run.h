@@ -1,10 +1,12 @@
 #pragma once
 // The one owner of the worker thread, used by both faces. The starting side
 // (main thread) starts a run, polls it, may hold it still, stop it, and
-// joins it. The worker holds at pause points only: before each file and
-// between the pipeline's steps, where it holds no lock the starting side
-// needs, so a held run can wait for as long as a question stays open.
+// joins it. The worker holds at pause points only: before each file,
+// between the pipeline's steps and between the mipmap levels it writes,
+// where it holds no lock the starting side needs, so a held run can wait for
+// as long as a question stays open.
 #include <cstdint>
+#include <functional>
 
 namespace vantor {
 
@@ -37,5 +39,8 @@ void PublishFilePermille(int32_t permille);
 // start, and whether the worker is holding at one right now.
 [[nodiscard]] int64_t ConversionStepsPassed();
 [[nodiscard]] bool ConversionHeld();
+// For tests: called on the worker at each pause point, before it would hold.
+// An empty function stops the watching.
+void WatchPausePointsForTests(std::function<void()> watcher);
 
 }  // namespace vantor

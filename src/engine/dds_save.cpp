@@ -1,52 +1,65 @@
 #include "engine/dds_save.h"
 
-#include <IL/il.h>
-
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <new>
 
 #include "engine/failure.h"
 #include "platform/output_file.h"
+#include "platform/parallel.h"
 
 namespace vantor {
 namespace {
 
-// DevIL's write callbacks over an OutputFile; the handle is the OutputFile.
-ILHANDLE ILAPIENTRY OpenNothing(ILconst_string) {
-    return nullptr;
-}
-void ILAPIENTRY CloseNothing(ILHANDLE) {}
+static_assert(FI_RGBA_BLUE == 0 && FI_RGBA_GREEN == 1 && FI_RGBA_RED == 2 && FI_RGBA_ALPHA == 3,
+              "FreeImage keeps its pixels in blue, green, red, alpha order here");
 
-ILint ILAPIENTRY PutByte(ILubyte byte, ILHANDLE handle) {
-    return static_cast<OutputFile*>(handle)->Write(&byte, 1) ? byte : IL_EOF;
-}
+class FileOutput final : public DdsOutput {
+public:
+    explicit FileOutput(OutputFile& file) : mFile(file) {}
+    bool Put(const uint8_t* data, size_t size) override { return mFile.Write(data, size); }
 
-ILint ILAPIENTRY WriteBytes(const void* data, ILuint size, ILuint count, ILHANDLE handle) {
-    const size_t bytes = static_cast<size_t>(size) * count;
-    return static_cast<OutputFile*>(handle)->Write(data, bytes) ? static_cast<ILint>(count) : 0;
-}
-
-// The DDS writer only appends; a seek would mean bytes out of order, so it
-// fails the file rather than be ignored.
-ILint ILAPIENTRY SeekRefused(ILHANDLE, ILint, ILint) {
-    return -1;
-}
-
-ILint ILAPIENTRY TellPosition(ILHANDLE handle) {
-    return static_cast<ILint>(static_cast<OutputFile*>(handle)->Position());
-}
-
-// Puts DevIL's default file writers back on every way out.
-struct WriterScope {
-    WriterScope() {
-        ilSetWrite(OpenNothing, CloseNothing, PutByte, SeekRefused, TellPosition, WriteBytes);
-    }
-    ~WriterScope() { ilResetWrite(); }
-    WriterScope(const WriterScope&) = delete;
-    WriterScope& operator=(const WriterScope&) = delete;
+private:
+    OutputFile& mFile;
 };
 
+bool IsBitmapOf(FIBITMAP* image, unsigned bpp) {
+    return FreeImage_GetImageType(image) == FIT_BITMAP && FreeImage_GetBPP(image) == bpp;
+}
+
 }  // namespace
+
+DdsPixels DdsPixelsOf(FIBITMAP* image, std::vector<uint8_t>& spare) {
+    DdsPixels pixels;
+    if (!image || !FreeImage_HasPixels(image)) return pixels;
+    const unsigned width = FreeImage_GetWidth(image);
+    const unsigned height = FreeImage_GetHeight(image);
+    if (width == 0 || height == 0) return pixels;
+    pixels.width = width;
+    pixels.height = height;
+    // FreeImage keeps rows bottom row first.
+    if (IsBitmapOf(image, 24) || IsBitmapOf(image, 32)) {
+        pixels.bytesPerPixel = static_cast<int>(FreeImage_GetBPP(image) / 8);
+        pixels.topRow = FreeImage_GetScanLine(image, static_cast<int>(height - 1));
+        pixels.rowStride = -static_cast<ptrdiff_t>(FreeImage_GetPitch(image));
+        return pixels;
+    }
+    const uint64_t pitch = uint64_t{width} * 4;
+    if (pitch > static_cast<uint64_t>(std::numeric_limits<int>::max())) return {};
+    try {
+        spare.assign(pitch * height, 0);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    FreeImage_ConvertToRawBits(spare.data(), image, static_cast<int>(pitch), 32, FI_RGBA_RED_MASK,
+                               FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
+    pixels.bytesPerPixel = 4;
+    pixels.topRow = spare.data() + pitch * (height - 1);
+    pixels.rowStride = -static_cast<ptrdiff_t>(pitch);
+    return pixels;
+}
 
 std::string WriteFailureReason(int error) {
     switch (error) {
@@ -69,23 +82,22 @@ std::string WriteFailureReason(int error) {
     }
 }
 
-bool SaveDdsReplacing(const std::string& temporaryPath, const std::string& outputPath) {
+bool SaveDdsReplacing(FIBITMAP* image, const std::vector<MipLevel>& chain,
+                      const std::string& temporaryPath, const std::string& outputPath,
+                      const std::function<void(const DdsProgress&)>& progress) {
+    std::vector<uint8_t> spare;
+    const DdsPixels pixels = DdsPixelsOf(image, spare);
     OutputFile file;
     if (!file.Open(temporaryPath)) {
         NoteFailure(WriteFailureReason(file.Error()));
         return false;
     }
-    // ilSaveF's result is no guide: DevIL passes the byte count through a
-    // boolean, so any file whose size is a multiple of 256 reads as failed.
-    // DevIL's own error state and our writer's say whether it worked.
-    while (ilGetError() != IL_NO_ERROR) {
-    }
-    {
-        WriterScope writer;
-        (void)ilSaveF(IL_DDS, &file);
-    }
-    const bool encoded = ilGetError() == IL_NO_ERROR;
-    if (file.Error() != 0 || !encoded || file.Position() == 0) {
+    FileOutput output(file);
+    DdsWriteOptions options;
+    options.threads = EncodeThreads();
+    options.progress = progress;
+    const bool encoded = pixels.topRow && WriteDds(pixels, chain, output, options);
+    if (file.Error() != 0 || !encoded) {
         NoteFailure(file.Error() != 0 ? WriteFailureReason(file.Error())
                                       : "the DDS encoder failed");
         return false;
@@ -95,6 +107,15 @@ bool SaveDdsReplacing(const std::string& temporaryPath, const std::string& outpu
         return false;
     }
     return true;
+}
+
+unsigned EncodeThreads() {
+    if (const char* text = std::getenv("VANTOR_THREADS"); text && *text) {
+        char* end = nullptr;
+        const long n = std::strtol(text, &end, 10);
+        if (*end == '\0' && n >= 1 && n <= 256) return static_cast<unsigned>(n);
+    }
+    return ProcessorCount();
 }
 
 }  // namespace vantor

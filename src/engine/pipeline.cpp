@@ -1,16 +1,13 @@
 #include "engine/pipeline.h"
 
-#include <IL/il.h>
-#include <IL/ilu.h>
-
 #include <cstdint>
-#include <optional>
+#include <functional>
+#include <vector>
 
 #include "core/state.h"
 #include "engine/color.h"
 #include "engine/conversion_run.h"
 #include "engine/dds_save.h"
-#include "engine/devil_handover.h"
 #include "engine/frame.h"
 #include "engine/image.h"
 #include "engine/naming.h"
@@ -18,23 +15,16 @@
 #include "engine/psd_source.h"
 #include "engine/transform.h"
 #include "engine/watermark.h"
+#include "formats/mip_chain.h"
 #include "platform/files.h"
 
 namespace vantor {
 namespace {
 
-// One DevIL image name, deleted on every way out.
-class DevilImage {
-public:
-    DevilImage() { ilGenImages(1, &mName); }
-    ~DevilImage() { ilDeleteImages(1, &mName); }
-    DevilImage(const DevilImage&) = delete;
-    DevilImage& operator=(const DevilImage&) = delete;
-    ILuint Name() const { return mName; }
-
-private:
-    ILuint mName = 0;
-};
+std::function<void(FIBITMAP*)>& FinishedImageWatcher() {
+    static std::function<void(FIBITMAP*)> watcher;
+    return watcher;
+}
 
 FiImage ToStandardType(FiImage image) {
     if (!image) return image;
@@ -48,26 +38,6 @@ FiImage ToneMap(FiImage image) {
     return FiImage(FreeImage_TmoDrago03(image.get(), 1.0, 0.0));
 }
 
-// Hands the finished image to the bound DevIL image, which takes a copy of
-// its own, releases the image, and builds the mipmap chain. False when DevIL
-// could not take the pixels.
-bool MakeDevilImage(FiImage image) {
-    const bool handed = HandOverToDevil(image.get());
-    image.reset();  // DevIL's copy is all the later steps need
-    if (!handed) return false;
-    iluBuildMipmaps();
-    TurnLevelsTopDown();
-    return true;
-}
-
-// Writes the DDS under the temporary name and renames it over the output in
-// one step, so a failure at any point leaves an existing output untouched.
-bool SaveAndMove(const std::string& temporaryPath, const std::string& outputPath) {
-    if (!OutputPathAllowed(State().CurrentInput, State().OutputFolder, outputPath)) return false;
-    if (!MakeOutputSubfolder()) return false;
-    return SaveDdsReplacing(temporaryPath, outputPath);
-}
-
 // What the steps hand on to each other while one file is converted.
 struct PipelineWork {
     FiImage image;
@@ -75,7 +45,12 @@ struct PipelineWork {
     int editHeight = 0;
     int width = 0;  // of the finished image
     int height = 0;
-    std::optional<DevilImage> devil;
+    std::vector<MipLevel> mipmaps;
+    // The running step's share of the file's progress, in weight units, so
+    // a long step can tell how far it has come.
+    int stepStart = 0;
+    int stepWeight = 0;
+    int totalWeight = 1;
 };
 
 bool StepLoad(PipelineWork& work) {
@@ -132,11 +107,11 @@ bool StepOutputDepth(PipelineWork& work) {
     work.height = ImageHeight(work.image);
     return work.width != 0 && work.height != 0;
 }
-bool StepDevilImage(PipelineWork& work) {
-    ilEnable(IL_FILE_OVERWRITE);
-    work.devil.emplace();
-    ilBindImage(work.devil->Name());
-    return MakeDevilImage(std::move(work.image));
+bool StepMipmaps(PipelineWork& work) {
+    work.mipmaps =
+        BuildMipChain(static_cast<uint32_t>(work.width), static_cast<uint32_t>(work.height));
+    if (FinishedImageWatcher()) FinishedImageWatcher()(work.image.get());
+    return true;
 }
 bool StepOutputPaths(PipelineWork& work) {
     ConversionState& state = State();
@@ -146,23 +121,44 @@ bool StepOutputPaths(PipelineWork& work) {
     state.TemporaryPath = TemporaryFilePath();
     return true;
 }
-bool StepSave(PipelineWork&) {
-    return SaveAndMove(State().TemporaryPath, State().OutputPath);
+// Writes the DDS under the temporary name and renames it over the output in
+// one step, so a failure at any point leaves an existing output untouched.
+// The progress bar moves with the blocks written; between two mipmap levels
+// the worker may be held, so a question on the interface thread waits for
+// one level at most, never for the whole texture.
+bool StepSave(PipelineWork& work) {
+    const ConversionState& state = State();
+    if (!OutputPathAllowed(state.CurrentInput, state.OutputFolder, state.OutputPath)) return false;
+    if (!MakeOutputSubfolder()) return false;
+    const auto progress = [&work](const DdsProgress& p) {
+        // In thousandths of a weight unit, so the bar moves by the permille.
+        const uint64_t start = 1000 * static_cast<uint64_t>(work.stepStart);
+        const uint64_t share = 1000 * static_cast<uint64_t>(work.stepWeight);
+        const uint64_t within = p.blocksTotal ? share * p.blocksDone / p.blocksTotal : 0;
+        const uint64_t total = static_cast<uint64_t>(work.totalWeight);
+        PublishFilePermille(static_cast<int32_t>((start + within) / total));
+        if (p.betweenLevels) ConversionPausePoint();
+    };
+    const bool saved = SaveDdsReplacing(work.image.get(), work.mipmaps, state.TemporaryPath,
+                                        state.OutputPath, progress);
+    work.image.reset();
+    return saved;
 }
 
 // The road of one file, in its fixed order. The worker may be held between
 // any two rows (never inside one), so a question on the interface thread
 // can keep the run still without it holding a lock or half a library call.
 // `weight` is the row's rough share of a plain conversion's time, so the
-// progress bar moves as the work does: encoding the DDS dominates, then
-// decoding.
+// progress bar moves as the work does: decoding and writing the DDS take
+// about as long as each other (the writing refines its share block by
+// block), the edits count when they are on.
 struct PipelineStep {
     const char* name;
     bool (*run)(PipelineWork&);
     int weight;
 };
 const PipelineStep kPipelineSteps[] = {
-    {"load", StepLoad, 15},
+    {"load", StepLoad, 40},
     {"rotate", StepRotate, 3},
     {"resize", StepResize, 5},
     {"standard type", StepStandardType, 1},
@@ -174,9 +170,9 @@ const PipelineStep kPipelineSteps[] = {
     {"frame", StepFrame, 2},
     {"watermark", StepWatermark, 2},
     {"output depth", StepOutputDepth, 2},
-    {"DevIL image and mipmaps", StepDevilImage, 10},
+    {"mipmaps", StepMipmaps, 0},
     {"output paths", StepOutputPaths, 0},
-    {"save and move", StepSave, 50},
+    {"save and move", StepSave, 40},
 };
 
 constexpr int TotalWeight() {
@@ -187,11 +183,18 @@ constexpr int TotalWeight() {
 
 }  // namespace
 
+void WatchFinishedImageForTests(std::function<void(FIBITMAP*)> watcher) {
+    FinishedImageWatcher() = std::move(watcher);
+}
+
 bool ConvertCurrentFile() {
     PipelineWork work;
+    work.totalWeight = TotalWeight();
     int done = 0;
     PublishFilePermille(0);
     for (const PipelineStep& step : kPipelineSteps) {
+        work.stepStart = done;
+        work.stepWeight = step.weight;
         if (!step.run(work)) return false;  // work's holders free what was made
         done += step.weight;
         PublishFilePermille(done * 1000 / TotalWeight());

@@ -2,8 +2,6 @@
 // while held converts no further file, a resumed run ends as if never held.
 #include "engine/conversion_run.h"
 
-#include <IL/il.h>
-#include <IL/ilu.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -37,10 +35,6 @@ int32_t ProgressIndexNow() {
 
 class ConversionRunTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ilInit();
-        iluInit();
-    }
     void SetUp() override {
         ResetSettings(true);
         ResetStateForTests();

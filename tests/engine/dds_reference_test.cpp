@@ -6,10 +6,9 @@
 // VANTOR_WRITE_DDS_REFERENCE=<file>; a row missing from it fails the test.
 // Level 0 of the frame and watermark cases is also kept as Pillow decodes
 // it, so a difference shows whether the picture itself or only the mipmaps
-// moved.
+// moved. Each file written is also held against the file DevIL writes for
+// the same finished pixels, which is what the table was made from.
 #include <FreeImage.h>
-#include <IL/il.h>
-#include <IL/ilu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,8 +25,7 @@
 
 #include "core/settings.h"
 #include "core/state.h"
-#include "devil_environment.h"
-#include "engine/devil_handover.h"
+#include "devil_reference.h"
 #include "engine/job.h"
 #include "engine/pipeline.h"
 #include "engine/watermark.h"
@@ -155,9 +153,10 @@ protected:
     void SetUp() override {
         ResetStateForTests();
         WriteMarkPicture(mOut);
+        WatchFinishedImageForTests([this](FIBITMAP* image) { mDevils = test::DevilDds(image); });
     }
     void TearDown() override {
-        ResetHandOverForTests();
+        WatchFinishedImageForTests({});
         ReleaseWatermarkFont();
         ResetSettings(true);
     }
@@ -177,11 +176,15 @@ protected:
             EXPECT_TRUE(LoadWatermarkFont());
         }
         State().CurrentInput = fixturePath;
+        mDevils.clear();
         const bool ok = ConvertCurrentFile();
         ReleaseWatermarkFont();
         if (!ok) return {"failed", levelZero ? "failed" : "-"};
         const std::string dds = State().OutputPath;
-        Reference result{Fingerprint(test::ReadFile(dds)), "-"};
+        const std::string bytes = test::ReadFile(dds);
+        EXPECT_FALSE(mDevils.empty()) << fixturePath << ": no file from DevIL";
+        EXPECT_TRUE(bytes == mDevils) << fixturePath << ": not DevIL's file for the same pixels";
+        Reference result{Fingerprint(bytes), "-"};
         if (levelZero) {
             FiImage decoded = test::DecodeLevelZero(dds, mOut.file("level0.png"));
             result.levelZero = decoded ? Fingerprint(PixelBytes(decoded)) : "undecodable";
@@ -203,6 +206,7 @@ protected:
     }
 
     TempDir mOut;
+    std::string mDevils;  // DevIL's file for the last finished image
 };
 
 // ---------------------------------------------------------------- every fixture, every edit
@@ -287,13 +291,6 @@ TEST_P(FixtureReferenceTest, EveryEditWritesTheStoredFile) {
     for (const NamedEdit& e : FixtureEdits()) {
         const Reference actual = Convert(test::FixturePath(fixture), e.edit, false);
         Check(e.name, fixture, actual);
-        if (WriteTarget()) continue;
-        // The same finished image handed over as four channels, whatever its
-        // alpha, must give the same file.
-        UseBgraHandOverOnly(true);
-        const Reference bgra = Convert(test::FixturePath(fixture), e.edit, false);
-        UseBgraHandOverOnly(false);
-        EXPECT_EQ(actual.file, bgra.file) << e.name << " " << fixture << ": against BGRA";
     }
 }
 

@@ -1,16 +1,15 @@
 #include "engine/pipeline.h"
 
-#include <IL/il.h>
-#include <IL/ilu.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "core/settings.h"
 #include "core/state.h"
-#include "devil_environment.h"
+#include "engine/conversion_run.h"
 #include "engine/job.h"
 #include "engine/worker.h"
 #include "platform/files.h"
@@ -141,6 +140,33 @@ TEST_F(PipelineTest, AMissingSubfolderIsMadeAndOneThatCannotBeFailsTheFile) {
     State().RelativeSubfolder = "blocked/";
     EXPECT_FALSE(Convert(FixturePath("rgb8-1layer-101x55.psd")));
     EXPECT_EQ(ListFolder(out.path()).size(), 2u);  // not-there/ and the file in the way
+}
+
+// A stop question waits for one mipmap level at most: the worker may be held
+// between any two levels of the texture it writes, and the progress bar has
+// moved on at each of those holds.
+TEST_F(PipelineTest, HoldsBetweenMipmapLevelsWithTheProgressMovingOn) {
+    std::vector<int32_t> holds;  // the file's progress at each place it may be held
+    WatchPausePointsForTests([&holds] {
+        std::lock_guard<std::mutex> lock(Progress().ProgressLock);
+        holds.push_back(Progress().FilePermille);
+    });
+    ASSERT_TRUE(Convert(FixturePath("rgb8-nomerged-1x1.psd")));  // one level
+    const std::vector<int32_t> single = holds;
+    holds.clear();
+    ASSERT_TRUE(Convert(FixturePath("rgb8-nolayers-1600x1200.psd")));  // 11 levels
+    WatchPausePointsForTests({});
+
+    ASSERT_EQ(holds.size(), single.size() + 10);
+    EXPECT_EQ(holds.back(), 1000);
+    EXPECT_TRUE(std::is_sorted(holds.begin(), holds.end()));
+    // The ten holds between levels come last but one, short of the end.
+    // The first two levels hold 94% of the blocks, so the bar moves at each
+    // of their ends; the small levels after them may not move it a permille.
+    const size_t first = holds.size() - 11;
+    EXPECT_GT(holds[first], holds[first - 1]);
+    EXPECT_GT(holds[first + 1], holds[first]);
+    EXPECT_LT(holds[holds.size() - 2], 1000);
 }
 
 class WorkerTest : public PipelineTest {

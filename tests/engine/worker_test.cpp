@@ -3,8 +3,6 @@
 // runs, KeepRunning cleared while the first of two entries converts.
 #include "engine/worker.h"
 
-#include <IL/il.h>
-#include <IL/ilu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +15,6 @@
 
 #include "core/settings.h"
 #include "core/state.h"
-#include "devil_environment.h"
 #include "engine/job.h"
 #include "platform/files.h"
 #include "test_support.h"

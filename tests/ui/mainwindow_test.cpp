@@ -2,8 +2,6 @@
 // pressing Convert, answering the stop question, closing.
 #include "ui/mainwindow.h"
 
-#include <IL/il.h>
-#include <IL/ilu.h>
 #include <unistd.h>
 
 #include <QAccessible>
@@ -150,8 +148,6 @@ private:
 
 private slots:
     void initTestCase() {
-        ilInit();
-        iluInit();
         LoadStringTable("");
         LoadBuiltinPictures();
     }
