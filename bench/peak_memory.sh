@@ -25,7 +25,7 @@ import sys
 side, depth = int(sys.argv[1]), int(sys.argv[2])
 decoded = side * side * 3 * depth / 8
 factor = {8: 3.0, 16: 3.6, 32: 2.4}[depth]
-model = max(decoded * factor, side * side * 4 * 3.25)
+model = max(decoded * factor, side * side * 4 * 2.5)
 print(int(decoded / 2**20), int(model / 2**20))
 PY
 )

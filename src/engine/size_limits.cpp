@@ -31,7 +31,7 @@ double DecodeFactor(int bitsPerChannel) {
     }
 }
 
-constexpr double kHandOverFactor = 3.25;
+constexpr double kFinishingFactor = 2.5;
 
 }  // namespace
 
@@ -73,7 +73,7 @@ uint64_t PipelinePeakBytes(ImageSize loaded, int bitsPerChannel, int channels, I
     const double finalBytes =
         static_cast<double>(final.width) * static_cast<double>(final.height) * 4;
     const double peak =
-        std::max(decoded * DecodeFactor(bitsPerChannel), finalBytes * kHandOverFactor);
+        std::max(decoded * DecodeFactor(bitsPerChannel), finalBytes * kFinishingFactor);
     return peak >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(peak);
 }
 

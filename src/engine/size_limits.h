@@ -1,11 +1,10 @@
 #pragma once
 // What sizes the pipeline can carry through, checked before the work rather
 // than found out by a crash or the kernel half-way:
-// - DevIL keeps an image's byte count in 32 bits (ilTexImage multiplies
-//   width, height and 4 bytes in ILuint, and reports sizes as ILint), so a
-//   final image of width x height x 4 bytes at or above 2^31 wraps and DevIL
-//   reads past its buffer. Final images, rotation and resize results stay
-//   below that and no longer than kMaxTextureSide on a side (FreeImage's
+// - Final images, rotation and resize results stay below 2^31 bytes at 32
+//   bits a pixel (the limit DevIL's 32-bit byte counts set while it wrote
+//   the DDS files; kept, so the same documents are taken and refused as
+//   before) and no longer than kMaxTextureSide on a side (FreeImage's
 //   rescaler builds per-pixel weight tables and takes minutes on a side of
 //   hundreds of millions of pixels).
 // - Memory: the pipeline's peak, measured per colour depth (see
@@ -26,7 +25,7 @@ struct ImageSize {
     int64_t height = 0;
 };
 
-// True when a 32-bit image of this size fits DevIL and the side limit.
+// True when a 32-bit image of this size fits the byte and side limits.
 bool TextureSizeFits(ImageSize size);
 
 // The size the rotation step gives an image of this size with the current
@@ -38,12 +37,15 @@ ImageSize PlannedFinalSize(ImageSize loaded);
 // Bytes the pipeline holds at its peak converting an image of `loaded` size
 // and `bitsPerChannel` depth with `channels` channels to a final image of
 // `final` size. Measured (bench/peak_memory.sh, 8192 x 8192 RGB): 8-bit
-// 801 MiB, 16-bit 1355 MiB, 32-bit 1739 MiB; an 8-bit 1600 x 1200 picture
-// resized to 8192 x 8192 801 MiB. The model: the larger of the decoding
+// 208 MiB, 16-bit 1355 MiB, 32-bit 1739 MiB; an 8-bit 1600 x 1200 picture
+// resized to 8192 x 8192 190 MiB. The model: the larger of the decoding
 // phase (decoded bytes times a factor per depth, covering the decoder's
-// planes and the tone map's float copies) and the hand-over to DevIL (3.25
-// times the final 32-bit image: bitmap, raw pixels, DevIL's copy and its
-// mipmaps).
+// planes and the tone map's float copies) and the finishing phase (2.5
+// times the final 32-bit image: the largest measured is a 33 degree
+// rotation of an 8192 x 8192 RGBA picture, which holds both bitmaps and
+// FreeImage's own, 1246 MiB against a 514 MiB final image; the DDS writer
+// itself holds the finished bitmap, at most 1.3 times with its widening to
+// 32 bits, and a few MiB).
 uint64_t PipelinePeakBytes(ImageSize loaded, int bitsPerChannel, int channels, ImageSize final);
 
 // Half of the physical memory (0 when it is unknown: no memory check).

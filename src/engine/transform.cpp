@@ -156,7 +156,7 @@ bool ResizeTarget(int width, int height, int32_t& targetWidth, int32_t& targetHe
 FiImage ResizeImage(FiImage image, int width, int height) {
     int32_t targetWidth = 0, targetHeight = 0;
     if (!image || !ResizeTarget(width, height, targetWidth, targetHeight)) return image;
-    // A target DevIL cannot hold, or one that FreeImage would spend minutes
+    // A target past the texture limits, or one that FreeImage would spend minutes
     // or the machine's memory on, fails the file before any work.
     if (!TextureSizeFits({targetWidth, targetHeight})) {
         NoteFailure("resize target too large: " + std::to_string(targetWidth) + " x " +

@@ -1,5 +1,5 @@
-// The sizes the pipeline refuses before any work: what DevIL's 32-bit byte
-// count and the side limit allow, what rotation and resizing will make of an
+// The sizes the pipeline refuses before any work: what the 2^31-byte and
+// side limits allow, what rotation and resizing will make of an
 // image, and the watermark picture's own limit. Boundaries written out by
 // hand.
 #include "engine/size_limits.h"
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{23171, 23171, false},  // 2,147,580,964 bytes: at or past 2^31
                       FitCase{32768, 16383, true},   // 2,147,352,576 bytes
                       FitCase{32768, 16384, false},  // exactly 2^31
-                      FitCase{33000, 33000, false},  // wraps DevIL's 32-bit count
+                      FitCase{33000, 33000, false},  // past 2^31 bytes
                       FitCase{65536, 2, true}, FitCase{65537, 1, false}, FitCase{1, 65537, false},
                       FitCase{1000000000, 1, false}, FitCase{0, 10, false},
                       FitCase{10, -1, false}));
@@ -93,11 +93,12 @@ TEST_F(PlannedSizeTest, RefusesAHugeTargetAtOnceAndSaysWhy) {
 }
 
 TEST_F(PlannedSizeTest, CountsThePeakNotTheDecodedSize) {
-    // The hand-over to DevIL holds about three final-size 32-bit images: an
-    // 8192 x 8192 picture needs far more than its 192 MiB of decoded pixels.
+    // The finishing steps can hold two and a half final-size 32-bit images
+    // (a rotation holds both bitmaps and FreeImage's own): an 8192 x 8192
+    // picture needs far more than its 192 MiB of decoded pixels.
     const uint64_t peak = PipelinePeakBytes({8192, 8192}, 8, 3, {8192, 8192});
-    EXPECT_GE(peak, uint64_t{768} << 20);
-    EXPECT_LT(peak, uint64_t{1024} << 20);
+    EXPECT_GE(peak, uint64_t{576} << 20);
+    EXPECT_LT(peak, uint64_t{768} << 20);
     // Sixteen bits a channel go through the tone map's float copies.
     EXPECT_GT(PipelinePeakBytes({8192, 8192}, 16, 3, {8192, 8192}), uint64_t{1280} << 20);
 }
