@@ -2,8 +2,9 @@
 """Times whole vantor conversions against yardsticks, pair by pair.
 
 Each row names two commands, A (vantor) and B (the yardstick): the bare
-library calls of the pipeline (bench_libcalls), ImageMagick, nvcompress, or
-vantor's own plain conversion for the rows of an edit. They run in turn,
+library calls of the pipeline (bench_libcalls), ImageMagick, nvcompress,
+vantor's own plain conversion for the rows of an edit, or vantor on one
+thread (VANTOR_THREADS=1) for the rows of all threads. They run in turn,
 A B A B ..., after one warm-up pair that is not counted; each pair gives a
 ratio A/B of wall time and one of CPU time (user + system of the finished
 process), and the row prints the median of those ratios with the lowest and
@@ -46,24 +47,57 @@ def convert(args):
     subprocess.run(["/usr/bin/convert"] + args, check=True, stdout=subprocess.DEVNULL)
 
 
-def make_inputs(work, size):
+def read_once(path):
+    with open(path, "rb") as f:
+        while f.read(1 << 20):
+            pass
+
+
+def make_inputs(work, size, kinds=("rgb8", "rgb16", "cmyk8")):
     """Plasma PSDs (photograph-like detail, which is what DXT1 encoders see)
     in 8-bit RGB, 16-bit RGB and 8-bit CMYK, and the 8-bit picture as PNG
     for nvcompress. Read once afterwards so no run pays for the disk."""
     base = os.path.join(work, f"plasma{size}")
     plasma = ["-size", f"{size}x{size}", "-seed", "7", "plasma:fractal"]
-    convert(plasma + ["-depth", "8", "-type", "TrueColor", base + "-rgb8.psd"])
-    convert(plasma + ["-depth", "16", "-type", "TrueColor", base + "-rgb16.psd"])
-    convert(plasma + ["-colorspace", "CMYK", "-depth", "8", base + "-cmyk8.psd"])
+    options = {"rgb8": ["-depth", "8", "-type", "TrueColor"],
+               "rgb16": ["-depth", "16", "-type", "TrueColor"],
+               "cmyk8": ["-colorspace", "CMYK", "-depth", "8"]}
+    for kind in kinds:
+        convert(plasma + options[kind] + [f"{base}-{kind}.psd"])
     convert([base + "-rgb8.psd[0]", base + "-rgb8.png"])
-    for suffix in ("-rgb8.psd", "-rgb16.psd", "-cmyk8.psd", "-rgb8.png"):
-        with open(base + suffix, "rb") as f:
-            while f.read(1 << 20):
-                pass
+    for kind in kinds:
+        read_once(f"{base}-{kind}.psd")
+    read_once(base + "-rgb8.png")
     return base
 
 
+def make_mirrored_psd(png, out):
+    """A flat 8-bit RGB PSD (raw rows) twice the picture's size each way:
+    the picture and its mirror images, so the plasma runs on without seams.
+    ImageMagick's policy stops short of 16384 pixels a side, Pillow does not."""
+    script = r"""
+import struct, sys
+from PIL import Image
+Image.MAX_IMAGE_PIXELS = None
+src = Image.open(sys.argv[1]).convert("RGB")
+w, h = src.size
+big = Image.new("RGB", (2 * w, 2 * h))
+big.paste(src, (0, 0))
+big.paste(src.transpose(Image.FLIP_LEFT_RIGHT), (w, 0))
+big.paste(src.transpose(Image.FLIP_TOP_BOTTOM), (0, h))
+big.paste(src.transpose(Image.ROTATE_180), (w, h))
+with open(sys.argv[2], "wb") as f:
+    f.write(b"8BPS" + struct.pack(">H6xHIIHH", 1, 3, 2 * h, 2 * w, 8, 3))
+    f.write(struct.pack(">IIIH", 0, 0, 0, 0))
+    for band in big.split():
+        f.write(band.tobytes())
+"""
+    subprocess.run(["/usr/bin/python3", "-c", script, png, out], check=True)
+    read_once(out)
+
+
 def row(label, a, b, pairs, env):
+    """Prints the row and returns vantor's (A's) median wall and CPU seconds."""
     for cmd in (a, b):  # warm-up: caches, page tables, fontconfig's cache
         measure(cmd, env)
     runs_a, runs_b = [], []
@@ -79,6 +113,7 @@ def row(label, a, b, pairs, env):
           f"{statistics.median(wall):>5.3f} [{min(wall):.2f}-{max(wall):.2f}]  "
           f"{statistics.median(cpu):>5.3f} [{min(cpu):.2f}-{max(cpu):.2f}]  "
           f"{peak_a:>6.0f} {peak_b:>6.0f} {peak_a / peak_b:>5.3f}", flush=True)
+    return statistics.median(r[0] for r in runs_a), statistics.median(r[1] for r in runs_a)
 
 
 def make_tree(work, count=200, side=256):
@@ -174,17 +209,34 @@ def main():
           "ratios are A/B, median [lowest-highest]")
     print(f"{'row (A vs B)':<34} {'A s':>6} {'B s':>6}  {'wall A/B':<17}  {'cpu A/B':<17}  "
           f"{'A MiB':>6} {'B MiB':>6} {'ratio':>5}")
+    one = ["/usr/bin/env", "VANTOR_THREADS=1"]
+    linear = []
     try:
         batch_rows(vantor, work, out, pairs, env)
-        for size in (2048, 4096) if not batch_only else ():
-            base = make_inputs(work, size)
+        for size in (1024, 2048, 4096, 8192, 16384) if not batch_only else ():
+            if size == 16384:
+                # Made from the 8192 picture, which the loop has just used.
+                base = os.path.join(work, f"plasma{size}")
+                make_mirrored_psd(os.path.join(work, "plasma8192-rgb8.png"), base + "-rgb8.psd")
+            else:
+                base = make_inputs(work, size, ("rgb8", "rgb16", "cmyk8") if size == 4096
+                                   else ("rgb8",))
             rgb8, png = base + "-rgb8.psd", base + "-rgb8.png"
             mips = int(math.log2(size)) + 1
             bare = [libcalls, rgb8, os.path.join(out, "bare.dds")]
+            # The largest rows take a minute a pair on the bare calls' side.
+            n = 7 if size == 16384 else pairs
+            wall, cpu = row(f"{size} rgb8 vantor vs bare calls", v(rgb8), bare, n, env)
+            linear.append((size, wall, cpu))
+            if size in (4096, 16384):
+                row(f"{size} rgb8 vantor 1 thread vs bare calls", one + v(rgb8), bare, n, env)
+                row(f"{size} rgb8 vantor all threads vs 1 thread", v(rgb8), one + v(rgb8), n,
+                    env)
+            if size not in (2048, 4096):
+                continue
             magick = ["/usr/bin/convert", rgb8 + "[0]", "-define", "dds:compression=dxt1",
                       "-define", f"dds:mipmaps={mips}", os.path.join(out, "im.dds")]
             nvidia = ["/usr/bin/nvcompress", "-fast", "-bc1", png, os.path.join(out, "nv.dds")]
-            row(f"{size} rgb8 vantor vs bare calls", v(rgb8), bare, pairs, env)
             row(f"{size} rgb8 vantor vs ImageMagick", v(rgb8), magick, pairs, env)
             row(f"{size} rgb8 vantor vs nvcompress", v(rgb8), nvidia, pairs, env)
             # At both sizes, so the memory a frame or a mark adds shows as the
@@ -201,6 +253,14 @@ def main():
                 psd = f"{base}-{kind}.psd"
                 row(f"{size} {kind} vantor vs bare calls", v(psd),
                     [libcalls, psd, os.path.join(out, "bare.dds")], pairs, env)
+        if linear:
+            print()
+            print("vantor, plain 8-bit RGB (medians of the rows above): time per pixel by size")
+            print(f"{'side':>6} {'wall s':>8} {'cpu s':>8} {'wall ns/px':>11} {'cpu ns/px':>10}")
+        for size, wall, cpu in linear:
+            pixels = size * size
+            print(f"{size:>6} {wall:>8.3f} {cpu:>8.3f} {wall * 1e9 / pixels:>11.2f} "
+                  f"{cpu * 1e9 / pixels:>10.2f}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
