@@ -228,8 +228,9 @@ def main():
             n = 7 if size == 16384 else pairs
             wall, cpu = row(f"{size} rgb8 vantor vs bare calls", v(rgb8), bare, n, env)
             linear.append((size, wall, cpu))
-            if size in (4096, 16384):
+            if size == 4096:
                 row(f"{size} rgb8 vantor 1 thread vs bare calls", one + v(rgb8), bare, n, env)
+            if size in (4096, 16384):
                 row(f"{size} rgb8 vantor all threads vs 1 thread", v(rgb8), one + v(rgb8), n,
                     env)
             if size not in (2048, 4096):
