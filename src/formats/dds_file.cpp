@@ -131,47 +131,26 @@ bool ChainFits(const DdsPixels& pixels, const std::vector<MipLevel>& chain) {
 
 std::array<uint8_t, kDdsHeaderBytes> DdsHeader(uint32_t width, uint32_t height, uint32_t levels) {
     std::array<uint8_t, kDdsHeaderBytes> header{};
-    const uint32_t linearSize = BlocksAcross(width) * BlocksAcross(height) * kDxt1BlockBytes;
-    const uint32_t fields[] = {
-        kHeaderSize,
-        kFlagsCapsHeightWidthPixelFormat | kFlagMipmapCount | kFlagLinearSize,
-        height,
-        width,
-        linearSize,
-        0,  // depth
-        levels,
-        0,  // alpha bit depth
-        0,
-        0,
-        0,
-        0,
-        0,
-        0,
-        0,
-        0,
-        0,
-        0,  // unused
-        kPixelFormatSize,
-        kPixelFormatFourCc,
-        kFourCcDxt1,
-        0,
-        0,
-        0,
-        0,
-        0,  // bit count and masks
-        kCapsTexture | (levels > 1 ? kCapsComplexMipmap : 0),
-        0,
-        0,
-        0,  // caps 2 to 4
-        0,  // texture stage
+    uint8_t* at = header.data();
+    const auto put = [&at](uint32_t v) {
+        PutLittle32(at, v);
+        at += 4;
     };
-    static_assert(4 + sizeof fields == kDdsHeaderBytes);
-    header[0] = 'D';
-    header[1] = 'D';
-    header[2] = 'S';
-    header[3] = ' ';
-    for (size_t i = 0; i < std::size(fields); ++i)
-        PutLittle32(header.data() + 4 + 4 * i, fields[i]);
+    for (char c : {'D', 'D', 'S', ' '}) *at++ = static_cast<uint8_t>(c);
+    put(kHeaderSize);
+    put(kFlagsCapsHeightWidthPixelFormat | kFlagMipmapCount | kFlagLinearSize);
+    put(height);
+    put(width);
+    put(BlocksAcross(width) * BlocksAcross(height) * kDxt1BlockBytes);  // the first level's bytes
+    put(0);                                                             // depth
+    put(levels);
+    at += 4 * 11;  // alpha bit depth, ten unused
+    put(kPixelFormatSize);
+    put(kPixelFormatFourCc);
+    put(kFourCcDxt1);
+    at += 4 * 5;  // bit count and masks
+    put(kCapsTexture | (levels > 1 ? kCapsComplexMipmap : 0));
+    // Caps 2 to 4 and the texture stage stay 0.
     return header;
 }
 
