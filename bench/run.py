@@ -10,7 +10,9 @@ ratio A/B of wall time and one of CPU time (user + system of the finished
 process), and the row prints the median of those ratios with the lowest and
 highest as the spread. Pairing keeps a ratio meaningful while the machine's
 speed drifts. Peak memory is each process's largest resident size; the row
-prints the median of each side and their ratio.
+prints the median of each side and their ratio. The plain 8-bit rows run
+from 1024 to 16384 pixels a side; a table after them gives vantor's time per
+pixel at each size, which stays flat when the conversion is linear.
 
 The batch rows time one run over a tree of 200 small PSDs in subfolders
 against 200 runs of one file each (a shell script of 200 lines, whose CPU time
