@@ -159,7 +159,9 @@ void EncodeFast(const Dxt1Pixels& pixels, uint8_t out[kDxt1BlockBytes]) {
         blueZero[2 * h] = _mm_unpacklo_epi16(wb, zero);
         blueZero[2 * h + 1] = _mm_unpackhi_epi16(wb, zero);
     }
+    // Above every key, so the first colour's keys take over.
     __m128 nearest[4];
+    for (__m128& n : nearest) n = _mm_set1_ps(16777216.0f);
     const int colours = threeColours ? 3 : 4;
     for (int j = 0; j < colours; ++j) {
         const __m128i colourRedGreen = _mm_set1_epi32(palette[j].r | palette[j].g << 16);
@@ -168,7 +170,7 @@ void EncodeFast(const Dxt1Pixels& pixels, uint8_t out[kDxt1BlockBytes]) {
 #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
             const __m128 key = Key(redGreen[k], blueZero[k], colourRedGreen, colourBlue, number);
-            nearest[k] = j == 0 ? key : _mm_min_ps(nearest[k], key);
+            nearest[k] = _mm_min_ps(nearest[k], key);
         }
     }
     __m128i code[4];
