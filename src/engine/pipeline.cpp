@@ -175,7 +175,7 @@ const PipelineStep kPipelineSteps[] = {
     {"save and move", StepSave, 40},
 };
 
-constexpr int TotalWeight() {
+int TotalWeight() {
     int total = 0;
     for (const PipelineStep& step : kPipelineSteps) total += step.weight;
     return total;
